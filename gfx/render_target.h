@@ -1,0 +1,16 @@
+#pragma once
+#include <GL/glew.h>
+
+#include <string>
+
+// Offscreen framebuffer: RGB8 colour texture (GL_NEAREST, no mipmaps) and a 24-bit depth
+// renderbuffer, screenWidth x screenHeight at the moment of creation.
+struct RenderTarget {
+  GLuint colorTexture = 0;
+  GLuint framebuffer = 0;
+  GLuint depthBuffer = 0;
+
+  // Creates the three objects. A size beyond the driver's limits, or a framebuffer the
+  // driver reports incomplete, returns false with a message naming the size and the limit.
+  bool create(std::string* error);
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include <GL/glew.h>
+
+// Reads a GLSL source file and compiles it. *outShader receives the new shader object first,
+// so it is written even when the call fails. Returns 0 on success, -1 on any failure.
+int compileShaderFile(const char* path, GLenum type, GLuint* outShader);
+
+// Builder of programs; `id` is the program object made by the last link().
+struct ShaderProgram {
+  GLuint id = 0;
+
+  // 0 when linked; -1 otherwise. *outProgram (may be null) receives id after any completed
+  // link attempt, also a failed one; it is left untouched when attaching fails.
+  int link(GLuint vertexShader, GLuint fragmentShader, GLuint* outProgram);
+  int printInfo();  // always 0
+  // Compile vertex, then (only if that worked) fragment, then (only if both worked) link.
+  void build(const char* vertexPath, const char* fragmentPath, GLuint* outProgram);
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The audio side of the platform layer: the output device and one decoded music stream.
+// Positions are byte offsets into the decoded stream as 16-bit stereo at 44100 Hz
+// (176,400 bytes a second, 4 bytes a sample frame). Built on SDL2 audio and libmpg123.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+inline constexpr int audioRate = 44100;
+inline constexpr int audioBytesPerFrame = 4;  // 16-bit stereo
+inline constexpr std::int64_t audioBytesPerSecond = audioRate * audioBytesPerFrame;
+
+class AudioStream {
+ public:
+  virtual ~AudioStream() = default;
+  // Plays from the start (restart) or resumes from the current position.
+  virtual void play(bool restart) = 0;
+  // Byte position of the audible playback. During playback it advances smoothly between
+  // device callbacks and never goes backwards (a seek may move it anywhere).
+  virtual std::int64_t position() = 0;
+  // Moves the playback there. Refuses (false, nothing changes) a negative position or one
+  // past the end of the stream.
+  virtual bool setPosition(std::int64_t bytes) = 0;
+  virtual std::int64_t length() const = 0;  // bytes
+};
+
+// Opens the default output device at `frequency` Hz, 16-bit stereo. When no device can be
+// opened, streams play on a silent wall clock instead and a one-line notice goes to
+// standard error; the result says which.
+bool startAudio(int frequency);
+
+// Decodes a whole MP3 file to 16-bit interleaved stereo at 44100 Hz (converting rate and
+// channel count where the file differs; gapless, so sample 0 is the file's first sample).
+bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* error);
+
+// Opens a stream on a file, decoded in full. Null with a reason on failure.
+AudioStream* openStream(const char* path, std::string* error);
+
+}  // namespace platform

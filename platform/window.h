@@ -1,0 +1,103 @@
+#pragma once
+// The windowing side of the platform layer: one window with a GL context, a message queue,
+// message boxes, the cursor, the title and a millisecond tick count. Built on SDL2; nothing
+// outside platform/ includes SDL.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct Window;
+
+// Key codes carried by a KeyDown message (the PC keyboard's virtual-key numbers).
+enum KeyCode : int {
+  keyNone = 0,
+  keyReturn = 13,
+  keyEscape = 27,
+  keyLeft = 37,
+  keyUp = 38,
+  keyRight = 39,
+  keyDown = 40,
+};
+
+enum class MessageKind {
+  None,
+  Create,   // sent once while createWindow runs; createParam is the creator's parameter
+  Size,     // client size changed: width, height
+  Close,    // the user asked to close the window (close button, Alt+F4, desktop quit)
+  Destroy,  // the window is being destroyed
+  KeyDown,  // key pressed or auto-repeated: key, alt
+  Quit,     // posted by postQuitMessage: exitCode
+};
+
+struct Message {
+  MessageKind kind = MessageKind::None;
+  Window* window = nullptr;
+  void* createParam = nullptr;
+  int width = 0;
+  int height = 0;
+  int key = keyNone;
+  bool alt = false;
+  int exitCode = 0;
+};
+
+// The window's message handler. It is expected to pass every message on to
+// defaultWindowProc and return its result.
+using WindowProc = std::intptr_t (*)(Window* window, const Message& message);
+
+struct WindowSpec {
+  const char* title = "";
+  int width = 0;
+  int height = 0;
+  bool fullscreen = true;   // switch the display to width x height 32-bit; where that mode
+                            // cannot be set, a borderless width x height window at (0, 0)
+  bool resizable = false;   // a normal decorated, resizable window (with fullscreen false)
+  WindowProc proc = nullptr;
+  void* createParam = nullptr;
+};
+
+// Starts the video subsystem. False with a reason when there is no usable display.
+bool initVideo(std::string* error);
+// Creates the window (hidden until showWindow). The proc receives Create and then Size
+// before this returns. Null with a reason on failure.
+Window* createWindow(const WindowSpec& spec, std::string* error);
+void showWindow(Window* window);
+void destroyWindow(Window* window);  // sends Destroy to the proc
+void setUserData(Window* window, void* data);
+void* userData(Window* window);
+void setTitle(Window* window, const char* title);
+void showCursor(bool visible);
+void setFullscreen(Window* window, bool fullscreen);
+bool isFullscreen(Window* window);
+void clientSize(Window* window, int* width, int* height);
+
+// GL contexts. A legacy (compatibility) context first; then, optionally, a versioned
+// forward-compatible one that replaces it. False leaves the previous context current.
+bool createLegacyContext(Window* window, std::string* error);
+bool createForwardCompatibleContext(Window* window, int major, int minor, std::string* error);
+bool setSwapInterval(int interval);  // false when the driver offers no control
+void swapBuffers(Window* window);
+// Called by swapBuffers right before the buffers are exchanged, with the frame still in the
+// back buffer (frame capture reads it there). Null removes it.
+using PresentHook = void (*)(void* context);
+void setPresentHook(PresentHook hook, void* context);
+
+// Message queue. peekMessage never blocks and returns at most one message. A posted quit
+// is returned once every message queued before it has been taken.
+bool peekMessage(Message& out);
+void dispatchMessage(const Message& message);   // calls the window's proc
+std::intptr_t defaultWindowProc(Window* window, const Message& message);  // Close destroys
+void postQuitMessage(int exitCode);
+
+// A modal error box with an OK button (no owner); the text also goes to standard error,
+// since a box may be invisible or there may be no display at all.
+void showMessageBox(const char* caption, const char* text);
+
+// Milliseconds since start-up, 32-bit, wrapping after about 49.7 days.
+std::uint32_t tickCount();
+
+// Restores the desktop's display mode and releases the video and audio devices. Registered
+// with atexit and run on SIGINT/SIGTERM by initVideo; safe to call more than once.
+void shutdown();
+
+}  // namespace platform
