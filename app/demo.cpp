@@ -1,0 +1,3 @@
+#include "app/demo.h"
+
+int runDemo(int, char**) { return 0; }
