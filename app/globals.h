@@ -1,9 +1,15 @@
 #pragma once
 // Process-wide objects, created once at start-up and never freed.
+#include <array>
 #include <cstdint>
 
 #include "math/camera.h"
 #include "platform/audio.h"
+
+struct AppWindow;
+struct RenderTarget;
+class ScreenQuad;
+class CaptionImage;
 
 extern std::int32_t screenWidth;   // pixels; default 1920, set by --res
 extern std::int32_t screenHeight;  // pixels; default 1080, set by --res
@@ -12,3 +18,13 @@ extern Camera* sceneCamera;
 extern Light* pointLight;
 extern Light* spotLight;
 extern platform::AudioStream* musicStream;
+
+extern AppWindow* appWindow;
+extern RenderTarget* sceneTarget;  // every scene, particle and caption is drawn here
+extern RenderTarget* copyTarget;   // the copy that the final pass reads
+extern ScreenQuad* screenQuad;
+inline constexpr int captionCount = 10;
+extern std::array<CaptionImage*, captionCount + 1> captions;  // captions[1..10]; [0] unused
+
+// Caption files in load order; caption n is captionFiles[n - 1].
+extern const char* const captionFiles[captionCount];

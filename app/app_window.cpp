@@ -1,0 +1,82 @@
+#include "app/app_window.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/globals.h"
+#include "app/window_proc.h"
+#include "gfx/gl_loader.h"
+#include "platform/window.h"
+
+FrameRateCounter titleFrameCounter;
+
+namespace {
+constexpr int platformErrorCode = -1;  // SDL reports reasons as text, not numbers
+
+void reportReason(const char* what, const std::string& reason) {
+  std::fprintf(stderr, "%s: %s\n", what, reason.c_str());
+}
+}  // namespace
+
+bool AppWindow::create() {
+  title = "Demo";
+  width = screenWidth;
+  height = screenHeight;
+  char text[256];
+
+  std::string reason;
+  if (!platform::initVideo(&reason)) {
+    reportReason("video", reason);
+    std::snprintf(text, sizeof text, "Couldn't Register Window Class, ErrorCode: %i", platformErrorCode);
+    platform::showMessageBox("ERROR", text);
+    std::printf("Failed to register window class\n");
+    return false;
+  }
+
+  platform::WindowSpec spec;
+  spec.title = title;
+  spec.width = width;
+  spec.height = height;
+  spec.fullscreen = fullscreen;
+  spec.resizable = !fullscreen;
+  spec.proc = windowProc;
+  spec.createParam = this;
+  window = platform::createWindow(spec, &reason);
+  if (!window) {
+    reportReason("window", reason);
+    std::snprintf(text, sizeof text, "Failed to create base window before Video Acceleration\nErrorCode: %i",
+                  platformErrorCode);
+    platform::showMessageBox("ERROR", text);
+    return false;
+  }
+
+  if (!platform::createLegacyContext(window, &reason)) {
+    reportReason("GL context", reason);
+    return false;
+  }
+  if (!loadGlEntryPoints()) return false;
+  if (platform::createForwardCompatibleContext(window, 3, 3, &reason)) {
+    platform::setSwapInterval(swapInterval);  // without swap control the driver's default stays
+  } else {
+    std::printf("No OpenGL 3.3 Support, fallback Version 2.1");
+    std::fflush(stdout);
+  }
+
+  platform::showWindow(window);
+
+  glClearColor(0.4f, 0.6f, 0.9f, 0.0f);
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  return true;
+}
+
+void AppWindow::updateTitle() {
+  std::int32_t shown = 0;
+  if (!titleFrameCounter.countFrame(platform::tickCount, &shown)) return;
+  char text[256];
+  std::snprintf(text, sizeof text, "%s %s %i", title, "FPS:", shown);
+  platform::setTitle(window, text);
+}

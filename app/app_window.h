@@ -1,0 +1,26 @@
+#pragma once
+// The program's one window and its GL context.
+#include <cstdint>
+
+#include "app/frame_rate.h"
+
+namespace platform { struct Window; }
+
+struct AppWindow {
+  const char* title = "Demo";  // first word of the frame-rate title
+  std::int32_t width = 0;      // client size in pixels; from screenWidth, then size messages
+  std::int32_t height = 0;
+  bool fullscreen = true;      // switch the display mode; false: a normal resizable window
+  int swapInterval = 0;        // 0: swaps never wait for the display
+  platform::Window* window = nullptr;
+
+  // Creates the window at screenWidth x screenHeight, its GL context (3.3 forward-compatible
+  // where the driver offers it, else the legacy one) and the first GL state. False after a
+  // failure; the boxes that go with it have been shown.
+  bool create();
+  // Counts a frame; a little more than once a second writes "Demo FPS: n" into the title.
+  void updateTitle();
+};
+
+// Frames counted for the title, from the process-wide tick count.
+extern FrameRateCounter titleFrameCounter;

@@ -1,0 +1,29 @@
+#pragma once
+// The music and the beat clock. The playback position of "mzk.mp3", in bytes of 16-bit stereo
+// at 44100 Hz, is the single clock of the whole program.
+#include <cstdint>
+#include <stdexcept>
+
+inline constexpr std::int64_t bytesPerSecond = 44100 * 2 * 2;  // 176,400
+inline constexpr double beatsPerMinute = 150.0;
+inline constexpr std::int64_t bytesPerBeat = 70560;          // 0.4 s
+inline constexpr std::int64_t shortSeekBytes = 44100;        // 0.25 s, 0.625 beats
+inline constexpr std::int64_t longSeekBytes = 441000;        // 2.5 s, 6.25 beats
+inline constexpr const char* musicFile = "mzk.mp3";
+
+class MusicError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Starts the audio output and opens musicStream (not yet playing). Throws MusicError
+// "Failed to load music" when the file cannot be opened or decoded.
+void initMusic();
+// Plays musicStream from its beginning.
+void startMusic();
+// position / 44100 * 0.5 * 0.5 / 60 * 150, in double, left to right.
+double beatTime(std::int64_t position);
+// The beat time of musicStream's current position.
+double currentBeatTime();
+// Sets the position (not clamped; the stream refuses what it cannot play) and resumes playback.
+void seekMusic(std::int64_t position);

@@ -1,0 +1,26 @@
+#pragma once
+// The timeline: 32-beat sections, the last cut into four-beat steps, each with its scene,
+// particle layer, caption and final post-processing program. A pure function of the beat.
+#include <GL/glew.h>
+
+#include <cstdint>
+
+using SceneRenderer = void (*)(double sceneTime);
+
+struct TimelineStep {
+  std::int32_t section = 0;        // trunc(beat * 0.03125)
+  std::int32_t fourBeatCount = 0;  // trunc(beat * 0.25)
+  double sectionTime = 0.0;        // beat - 32 * section; the final pass's "time"
+  SceneRenderer scene = nullptr;
+  double sceneTime = 0.0;
+  bool particles = false;          // draw the particle layer with the beat time
+  int caption = 0;                 // 1..10, or 0 for none
+  const GLuint* finalProgram = nullptr;  // handle variable of the final pass
+  bool quit = false;               // past the end: no caption, no passes, the quit request
+};
+
+TimelineStep timelineStep(double beat);
+
+// Draws the frame of `beat` into sceneTarget (bound and cleared by the caller), runs the copy
+// and final passes to the window and swaps; past the end posts the quit request instead.
+void drawFrame(double beat);

@@ -1,0 +1,53 @@
+#include "app/window_proc.h"
+
+#include <GL/glew.h>
+
+#include "app/app_window.h"
+#include "app/globals.h"
+#include "app/music.h"
+
+namespace {
+
+void seekBy(std::int64_t bytes) { seekMusic(musicStream->position() + bytes); }
+
+void keyDown(int key) {
+  switch (key) {
+    case platform::keyEscape: platform::postQuitMessage(0); break;
+    case platform::keyLeft: seekBy(shortSeekBytes); break;
+    case platform::keyUp: seekBy(longSeekBytes); break;
+    case platform::keyRight: seekBy(-shortSeekBytes); break;
+    case platform::keyDown: seekBy(-longSeekBytes); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+std::intptr_t windowProc(platform::Window* window, const platform::Message& message) {
+  using platform::MessageKind;
+  switch (message.kind) {
+    case MessageKind::Create:
+      platform::setUserData(window, message.createParam);
+      break;
+    case MessageKind::Size: {
+      auto* record = static_cast<AppWindow*>(platform::userData(window));
+      if (!record) {
+        platform::showMessageBox("Error", "Bad Window Pointer on Resize");
+        break;
+      }
+      record->width = static_cast<std::uint16_t>(message.width);
+      record->height = static_cast<std::uint16_t>(message.height);
+      glViewport(0, 0, record->width, record->height);
+      break;
+    }
+    case MessageKind::Destroy:
+      platform::postQuitMessage(0);
+      break;
+    case MessageKind::KeyDown:
+      keyDown(message.key);
+      break;
+    default:
+      break;
+  }
+  return platform::defaultWindowProc(window, message);
+}
