@@ -30,6 +30,7 @@ class Mesh {
 
   // Cylinder of radius 1 about the Y axis, y in [-1, 1], with `segments` ring vertices
   // (the last repeats the first, so segments - 1 sides). Uploads both buffers.
+  // Throws std::invalid_argument for segments < 1.
   explicit Mesh(int segments);
   ~Mesh();
   Mesh(const Mesh&) = delete;
@@ -39,4 +40,8 @@ class Mesh {
   // draws, then resetTransform(). Colours persist across draws; matrices do not.
   void draw(GLuint program);
   void resetTransform();
+
+ private:
+  // Creates both buffer objects from the CPU arrays (GL_STATIC_DRAW); both stay bound.
+  void upload();
 };

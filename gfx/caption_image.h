@@ -16,8 +16,10 @@ class CaptionLoadError : public std::runtime_error {
 // framebuffer with textShaderProgram.
 class CaptionImage {
  public:
-  ScreenQuad quad;
+  // Declared before `quad`: the picture is decoded and uploaded first, so a picture that
+  // cannot be decoded leaves no GL object behind.
   GLuint texture = 0;
+  ScreenQuad quad;
 
   explicit CaptionImage(const char* path);  // throws CaptionLoadError
   // Blends over the bound framebuffer (no depth test, no depth writes), then restores
