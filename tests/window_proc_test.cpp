@@ -1,0 +1,162 @@
+#include "app/window_proc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_window.h"
+#include "app/globals.h"
+#include "platform/window.h"
+#include "support/fake_stream.h"
+
+namespace {
+
+using platform::Message;
+using platform::MessageKind;
+using Call = FakeStream::Call;
+
+class WindowProcTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    ASSERT_TRUE(platform::initVideo(&error)) << error;
+    platform::WindowSpec spec;
+    spec.title = "Demo";
+    spec.width = 320;
+    spec.height = 240;
+    spec.proc = windowProc;
+    spec.createParam = &record;
+    window = platform::createWindow(spec, &error);
+    ASSERT_NE(window, nullptr) << error;
+  }
+
+  void SetUp() override {
+    stream.calls.clear();
+    musicStream = &stream;
+    drainMessages();
+  }
+
+  static void drainMessages() {
+    Message message;
+    while (platform::peekMessage(message)) {
+    }
+  }
+
+  static Message keyDown(int key) {
+    Message message;
+    message.kind = MessageKind::KeyDown;
+    message.window = window;
+    message.key = key;
+    return message;
+  }
+
+  static bool quitPosted(int* code) {
+    Message message;
+    while (platform::peekMessage(message)) {
+      if (message.kind == MessageKind::Quit) {
+        *code = message.exitCode;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  static inline AppWindow record;
+  static inline platform::Window* window = nullptr;
+  FakeStream stream;
+};
+
+TEST_F(WindowProcTest, CreationStoresTheRecordAndTheSize) {
+  EXPECT_EQ(platform::userData(window), &record);
+  EXPECT_EQ(record.width, 320);
+  EXPECT_EQ(record.height, 240);
+}
+
+TEST_F(WindowProcTest, SizeMessageUpdatesTheRecord) {
+  Message size;
+  size.kind = MessageKind::Size;
+  size.window = window;
+  size.width = 1024;
+  size.height = 768;
+  platform::dispatchMessage(size);
+  EXPECT_EQ(record.width, 1024);
+  EXPECT_EQ(record.height, 768);
+}
+
+struct KeyCase {
+  const char* name;
+  int key;
+  std::int64_t start;
+  std::vector<Call> calls;  // what reaches the stream
+};
+
+TEST_F(WindowProcTest, KeyTable) {
+  const KeyCase cases[] = {
+      {"Left seeks forward 0.25 s", platform::keyLeft, 1000000,
+       {{Call::SetPosition, 1044100}, {Call::Play, 0}}},
+      {"Up seeks forward 2.5 s", platform::keyUp, 1000000, {{Call::SetPosition, 1441000}, {Call::Play, 0}}},
+      {"Right seeks back 0.25 s", platform::keyRight, 1000000, {{Call::SetPosition, 955900}, {Call::Play, 0}}},
+      {"Down seeks back 2.5 s", platform::keyDown, 1000000, {{Call::SetPosition, 559000}, {Call::Play, 0}}},
+      {"Down near the start passes a negative position on", platform::keyDown, 100000,
+       {{Call::SetPosition, -341000}, {Call::Play, 0}}},
+      {"Up near the end passes a position past the end on", platform::keyUp, 21500000,
+       {{Call::SetPosition, 21941000}, {Call::Play, 0}}},
+      {"other keys do nothing", 'A', 1000000, {}},
+      {"Return does nothing", platform::keyReturn, 1000000, {}},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    stream.calls.clear();
+    stream.current = c.start;
+    platform::dispatchMessage(keyDown(c.key));
+    EXPECT_EQ(stream.calls, c.calls);
+    int code = -1;
+    EXPECT_FALSE(quitPosted(&code));
+  }
+}
+
+TEST_F(WindowProcTest, RepeatedKeysSeekEveryTime) {
+  stream.current = 0;
+  for (int i = 0; i < 500; ++i) platform::dispatchMessage(keyDown(platform::keyLeft));
+  EXPECT_EQ(stream.current, 500 * 44100);
+  for (int i = 0; i < 600; ++i) platform::dispatchMessage(keyDown(platform::keyRight));
+  EXPECT_EQ(stream.current, 0);  // the refused seeks below zero left it at the start
+}
+
+TEST_F(WindowProcTest, EscapePostsQuitWithCodeZero) {
+  platform::dispatchMessage(keyDown(platform::keyEscape));
+  int code = -1;
+  ASSERT_TRUE(quitPosted(&code));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(stream.calls.empty());
+}
+
+TEST_F(WindowProcTest, SizeWithoutRecordShowsTheBox) {
+  const int widthBefore = record.width;
+  void* saved = platform::userData(window);
+  platform::setUserData(window, nullptr);
+  Message size;
+  size.kind = MessageKind::Size;
+  size.window = window;
+  size.width = 10;
+  size.height = 10;
+  testing::internal::CaptureStderr();
+  platform::dispatchMessage(size);
+  const std::string err = testing::internal::GetCapturedStderr();
+  platform::setUserData(window, saved);
+  EXPECT_NE(err.find("Bad Window Pointer on Resize"), std::string::npos) << err;
+  EXPECT_EQ(record.width, widthBefore);
+}
+
+// Runs last: closing destroys the window.
+TEST_F(WindowProcTest, ZZCloseDestroysTheWindowAndPostsQuit) {
+  Message close;
+  close.kind = MessageKind::Close;
+  close.window = window;
+  platform::dispatchMessage(close);
+  int code = -1;
+  ASSERT_TRUE(quitPosted(&code));
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
