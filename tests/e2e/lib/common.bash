@@ -1,0 +1,87 @@
+# Shared by the end-to-end scripts: each runs the real program under its own Xvfb server.
+# Usage from a script: source "$(dirname "$0")/lib/common.bash" "$@"   (args: demo binary, source dir)
+set -euo pipefail
+DEMO="$1"
+SOURCE_DIR="$2"
+WORK="$(mktemp -d)"
+XVFB_PID=""
+DEMO_PID=""
+
+cleanup() {
+  [ -n "$DEMO_PID" ] && kill "$DEMO_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$WORK"/*.err; do [ -f "$f" ] && { echo "--- $f" >&2; tail -20 "$f" >&2; }; done
+  exit 1
+}
+
+# Starts Xvfb on a free display number and exports DISPLAY.
+start_display() {
+  local size="${1:-1280x1024x24}"
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X${n}-lock" ] && continue
+    Xvfb ":$n" -screen 0 "$size" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  fail "could not start Xvfb"
+}
+
+# A directory holding the demo's data files, which a test may then change.
+make_data_dir() {
+  local dir="$WORK/data"
+  mkdir -p "$dir"
+  cp -r "$SOURCE_DIR"/data/. "$dir"/
+  echo "$dir"
+}
+
+# start_demo DIR ARGS...: runs the demo in DIR in the background; output in $WORK/demo.out/.err.
+start_demo() {
+  local dir="$1"; shift
+  (cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$DEMO" "$@") \
+    >"$WORK/demo.out" 2>"$WORK/demo.err" &
+  DEMO_PID=$!
+}
+
+# wait_demo SECONDS: waits for the demo to end; prints its exit code (or "timeout").
+wait_demo() {
+  local limit="$1"
+  for _ in $(seq $((limit * 10))); do
+    if ! kill -0 "$DEMO_PID" 2>/dev/null; then
+      local code=0
+      wait "$DEMO_PID" || code=$?
+      DEMO_PID=""
+      echo "$code"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo timeout
+}
+
+# find_window NAME-REGEX SECONDS: prints the id of the first visible window whose name matches.
+find_window() {
+  local name="$1" limit="$2"
+  for _ in $(seq $((limit * 10))); do
+    local id
+    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# press WINDOW KEY: gives the window the keyboard focus and presses the key.
+press() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" || true
+  xdotool key --clearmodifiers "$2"
+}
