@@ -1,0 +1,21 @@
+// Intro: a 21 x 21 grid of upright seven-sided cylinders, one unit apart, sliding along +X by
+// the fractional beat, so the field glides without end. 441 draws, column by column.
+#include <cmath>
+
+#include "scenes/scene_frame.h"
+#include "scenes/scenes.h"
+
+void drawIntroScene(double t) {
+  Mesh mesh(8);
+  setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.051, 0.051, 0.051),
+              materialColour(0.1, 0.1, 0.1));
+  MatrixStack stack = sceneStack();
+
+  const double f = std::fmod(t, 1.0);  // sign of t
+  for (int c = -10; c <= 10; ++c) {
+    const float x = static_cast<float>(c + f);
+    for (int r = -10; r <= 10; ++r) {
+      drawInstance(stack, mesh, {Mat4::translation(x, 0.0f, static_cast<float>(r))});
+    }
+  }
+}
