@@ -1,0 +1,71 @@
+#include "app/startup.h"
+
+#include <GL/glew.h>
+
+#include <string>
+
+#include "app/app_window.h"
+#include "app/globals.h"
+#include "app/timeline.h"
+#include "gfx/caption_image.h"
+#include "gfx/programs.h"
+#include "gfx/render_target.h"
+#include "gfx/screen_quad.h"
+#include "platform/window.h"
+
+namespace {
+
+bool createRenderTarget(RenderTarget*& target) {
+  target = new RenderTarget;
+  std::string error;
+  if (target->create(&error)) return true;
+  platform::showMessageBox("Error", error.c_str());
+  return false;
+}
+
+}  // namespace
+
+int loadGraphics() {
+  GLuint vertexArray = 0;
+  glGenVertexArrays(1, &vertexArray);
+  glBindVertexArray(vertexArray);
+
+  buildPrograms();
+
+  try {
+    for (int n = 1; n <= captionCount; ++n) captions[n] = new CaptionImage(captionFiles[n - 1]);
+  } catch (const CaptionLoadError& error) {
+    platform::showMessageBox("Error", error.what());
+    return exitCaption;
+  }
+
+  if (!createRenderTarget(sceneTarget) || !createRenderTarget(copyTarget)) return exitRenderTarget;
+  return 0;
+}
+
+void createCameraAndLights() {
+  sceneCamera = new Camera(Vec3{0, 0, 10}, Vec3{0, 0, 0}, Vec3{0, 1, 0});
+  pointLight = new Light;
+  pointLight->position = Vec4{10, 10, 10, 0};
+  pointLight->ambient = pointLight->diffuse = pointLight->specular = Vec4{1, 1, 1, 0};
+  spotLight = new Light;
+  spotLight->position = Vec4{10, 10, 10, 0};
+  spotLight->ambient = spotLight->diffuse = spotLight->specular = Vec4{1, 1, 1, 0};
+  spotLight->lookAtPoint = Vec4{0, 0, 0, 0};
+  spotLight->angularAttenuation = 55.0f;
+  spotLight->coneAngle = 40.0f;
+}
+
+void createScreenQuad() { screenQuad = new ScreenQuad; }
+
+void drawFrameAt(double beat) {
+  appWindow->updateTitle();
+  glClearColor(0.09f, 0.05f, 0.06f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget->framebuffer);
+  glViewport(0, 0, screenWidth, screenHeight);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  drawFrame(beat);
+}

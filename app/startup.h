@@ -1,0 +1,21 @@
+#pragma once
+// The start-up steps after the window and the music, and the drawing of one frame. The program,
+// the frame capture, the tests and the benchmark share them.
+
+// Exit codes of start-up failures; a run that ends by its quit request returns 0.
+inline constexpr int exitWindow = 1;
+inline constexpr int exitMusic = 2;
+inline constexpr int exitCaption = 3;
+inline constexpr int exitRenderTarget = 4;
+inline constexpr int exitCommandLine = 10;
+
+// Binds the run's vertex array object, builds the eleven programs, loads the ten captions
+// (relative to the current directory) and creates sceneTarget and copyTarget. Returns 0, or
+// the exit code after the failure's box has been shown.
+int loadGraphics();
+// The fixed camera and the point and spot lights.
+void createCameraAndLights();
+void createScreenQuad();
+// One frame at `beat`: the title count, the clears, the depth state and drawFrame, which
+// presents the frame or, past the end, posts the quit request.
+void drawFrameAt(double beat);
