@@ -28,14 +28,21 @@ class AudioStream {
 
 // Opens the default output device at `frequency` Hz, 16-bit stereo. When no device can be
 // opened, streams play on a silent wall clock instead and a one-line notice goes to
-// standard error; the result says which.
+// standard error; the result says which. Streams are 44100 Hz: any other frequency is
+// refused in the same way. Once a device is open, further calls return true.
 bool startAudio(int frequency);
 
 // Decodes a whole MP3 file to 16-bit interleaved stereo at 44100 Hz (converting rate and
 // channel count where the file differs; gapless, so sample 0 is the file's first sample).
 bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* error);
 
-// Opens a stream on a file, decoded in full. Null with a reason on failure.
+// Decoding fails, with the file name and the reason in `error`, for a missing, unreadable,
+// empty or non-MP3 file and for damaged data the decoder cannot get past; a file cut short
+// keeps the audio it has (a line on standard error says so when its header announced more).
+
+// Opens a stream on a file, decoded in full; the caller owns it. It plays on the output
+// device if startAudio has opened one, otherwise on the silent clock. Null with a reason
+// naming the file on failure.
 AudioStream* openStream(const char* path, std::string* error);
 
 }  // namespace platform

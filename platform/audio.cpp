@@ -1,0 +1,77 @@
+// Music streams: a decoded file played on the output device, or on a silent wall clock when
+// there is none.
+#include "platform/audio.h"
+
+#include <utility>
+
+#include "platform/audio_output.h"
+
+namespace platform {
+namespace {
+
+class PcmStream final : public AudioStream {
+ public:
+  PcmStream(std::vector<std::int16_t> pcm, AudioOutput* output)
+      : pcm_(std::move(pcm)), output_(output) {
+    state_.samples = pcm_.data();
+    state_.length = static_cast<std::int64_t>(pcm_.size()) * 2;
+    if (output_) output_->attach(&state_);
+  }
+  ~PcmStream() override {
+    if (output_) output_->detach(&state_);
+  }
+  PcmStream(const PcmStream&) = delete;
+  PcmStream& operator=(const PcmStream&) = delete;
+
+  void play(bool restart) override {
+    std::lock_guard lock(mutex());
+    const AudioTime now = std::chrono::steady_clock::now();
+    if (restart) {
+      state_.clock.moveTo(0, now);
+    } else if (!state_.playing) {
+      state_.clock.moveTo(state_.clock.floor, now);
+    }
+    state_.playing = true;
+  }
+
+  std::int64_t position() override {
+    std::lock_guard lock(mutex());
+    if (!state_.playing) return state_.clock.floor;
+    const AudioTime now = std::chrono::steady_clock::now();
+    if (output_) return state_.clock.audible(now, output_->latencyBytes(), state_.length);
+    return state_.clock.wallClock(now, state_.length);
+  }
+
+  bool setPosition(std::int64_t bytes) override {
+    if (bytes < 0 || bytes > state_.length) return false;
+    std::lock_guard lock(mutex());
+    state_.clock.moveTo(bytes / audioBytesPerFrame * audioBytesPerFrame,
+                        std::chrono::steady_clock::now());
+    return true;
+  }
+
+  std::int64_t length() const override { return state_.length; }
+
+ private:
+  // The device's lock while attached to it; a silent stream is only touched by its owner, but
+  // takes a lock of its own so that both kinds keep the same contract.
+  std::mutex& mutex() { return output_ ? output_->mutex : ownMutex_; }
+
+  const std::vector<std::int16_t> pcm_;
+  AudioOutput* const output_;  // null: silent wall clock
+  std::mutex ownMutex_;
+  OutputStream state_;
+};
+
+}  // namespace
+
+bool startAudio(int frequency) { return AudioOutput::instance().start(frequency); }
+
+AudioStream* openStream(const char* path, std::string* error) {
+  std::vector<std::int16_t> pcm;
+  if (!decodeMp3(path, &pcm, error)) return nullptr;
+  AudioOutput& output = AudioOutput::instance();
+  return new PcmStream(std::move(pcm), output.isOpen() ? &output : nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#include "platform/audio_output.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/audio.h"
+
+namespace platform {
+namespace {
+
+constexpr int deviceBufferFrames = 1024;  // 23 ms at 44100 Hz
+
+void deviceCallback(void* output, Uint8* buffer, int bytes) {
+  static_cast<AudioOutput*>(output)->fill(buffer, bytes);
+}
+
+std::int16_t saturatedSum(int a, int b) {
+  return static_cast<std::int16_t>(std::clamp(a + b, -32768, 32767));
+}
+
+}  // namespace
+
+AudioOutput& AudioOutput::instance() {
+  static AudioOutput* const output = new AudioOutput();
+  return *output;
+}
+
+bool AudioOutput::start(int frequency) {
+  if (device_ != 0) return true;
+  std::string reason;
+  if (frequency != audioRate) {
+    reason = "unsupported output rate " + std::to_string(frequency) + " Hz, streams are 44100 Hz";
+  } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    reason = SDL_GetError();
+  } else {
+    SDL_AudioSpec wanted{};
+    wanted.freq = frequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = deviceBufferFrames;
+    wanted.callback = deviceCallback;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device == 0) {
+      reason = SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      latencyBytes_ = 2 * static_cast<std::int64_t>(obtained.samples) * audioBytesPerFrame;
+      device_ = device;
+      SDL_PauseAudioDevice(device, 0);
+    }
+  }
+  if (device_ == 0) {
+    std::fprintf(stderr, "audio: no output device (%s); playing on a silent clock\n",
+                 reason.c_str());
+  }
+  return device_ != 0;
+}
+
+void AudioOutput::attach(OutputStream* stream) {
+  std::lock_guard lock(mutex);
+  streams_.push_back(stream);
+}
+
+void AudioOutput::detach(OutputStream* stream) {
+  std::lock_guard lock(mutex);
+  std::erase(streams_, stream);
+}
+
+void AudioOutput::fill(std::uint8_t* buffer, int bytes) {
+  const AudioTime now = std::chrono::steady_clock::now();
+  std::memset(buffer, 0, static_cast<std::size_t>(bytes));
+  auto* out = reinterpret_cast<std::int16_t*>(buffer);
+  std::lock_guard lock(mutex);
+  for (OutputStream* stream : streams_) {
+    if (!stream->playing) continue;
+    const std::int64_t from = stream->clock.handed;
+    const std::int64_t count = std::clamp<std::int64_t>(stream->length - from, 0, bytes) / 2;
+    for (std::int64_t i = 0; i < count; ++i) {
+      out[i] = saturatedSum(out[i], stream->samples[from / 2 + i]);
+    }
+    stream->clock.handOut(bytes, now);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// The one output device, into which every playing stream is mixed by SDL's audio thread.
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/playback_clock.h"
+
+namespace platform {
+
+// What the device callback reads and advances for one stream. Guarded by AudioOutput::mutex
+// while the stream is attached.
+struct OutputStream {
+  const std::int16_t* samples = nullptr;  // interleaved 16-bit stereo at 44100 Hz
+  std::int64_t length = 0;                // bytes
+  bool playing = false;
+  PlaybackClock clock;
+};
+
+class AudioOutput {
+ public:
+  // The process's device. Never destroyed: SDL's audio thread may still run during exit.
+  static AudioOutput& instance();
+
+  // Opens the default device for 16-bit stereo at `frequency` Hz (which must be 44100, the
+  // rate of every stream). On failure prints one line to standard error and returns false.
+  // Once open, later calls return true.
+  bool start(int frequency);
+  bool isOpen() const { return device_ != 0; }
+  // Bytes between the end of what was last handed to the device and what is heard: the
+  // buffer being filled plus the one playing (0 while closed).
+  std::int64_t latencyBytes() const { return latencyBytes_; }
+
+  std::mutex mutex;  // guards the attached streams
+  void attach(OutputStream* stream);
+  void detach(OutputStream* stream);
+
+  // The device callback: mixes every playing stream into `bytes` bytes of output and
+  // advances their clocks; the silence past a stream's end is counted as handed out too.
+  void fill(std::uint8_t* buffer, int bytes);
+
+ private:
+  AudioOutput() = default;
+  std::uint32_t device_ = 0;
+  std::int64_t latencyBytes_ = 0;
+  std::vector<OutputStream*> streams_;
+};
+
+}  // namespace platform

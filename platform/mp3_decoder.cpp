@@ -1,0 +1,159 @@
+// Whole-file MP3 decoding with libmpg123 into 16-bit interleaved stereo at 44100 Hz.
+#include <fcntl.h>
+#include <mpg123.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "platform/audio.h"
+
+namespace platform {
+namespace {
+
+struct FileDescriptor {
+  int fd = -1;
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+struct Decoder {
+  mpg123_handle* handle = nullptr;
+  ~Decoder() {
+    if (handle) {
+      mpg123_close(handle);
+      mpg123_delete(handle);
+    }
+  }
+};
+
+bool fail(std::string* error, const char* path, const std::string& reason) {
+  if (error) *error = std::string(path) + ": " + reason;
+  return false;
+}
+
+// Sets up a decoder whose every output is 16-bit signed stereo at 44100 Hz (libmpg123
+// converts the rate and duplicates mono) with the encoder delay and padding removed.
+std::string configure(mpg123_handle* handle) {
+  if (mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0) != MPG123_OK ||
+      mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS, 0) != MPG123_OK) {
+    return std::string("cannot enable gapless decoding: ") + mpg123_strerror(handle);
+  }
+  if (mpg123_format_none(handle) != MPG123_OK ||
+      mpg123_format(handle, audioRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK) {
+    return std::string("cannot select 16-bit stereo at 44100 Hz: ") + mpg123_strerror(handle);
+  }
+  return {};
+}
+
+std::string checkFormat(mpg123_handle* handle) {
+  long rate = 0;
+  int channels = 0;
+  int encoding = 0;
+  if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK ||
+      rate != audioRate || channels != 2 || encoding != MPG123_ENC_SIGNED_16) {
+    return "libmpg123 cannot convert this file to 16-bit stereo at 44100 Hz";
+  }
+  return {};
+}
+
+// Output sample frames the file announces in its Info tag, or -1 when it announces none.
+std::int64_t announcedFrames(mpg123_handle* handle) {
+  long encoderDelay = -1;  // known only from an Info tag, which also gives the exact length
+  if (mpg123_getstate(handle, MPG123_ENC_DELAY, &encoderDelay, nullptr) != MPG123_OK ||
+      encoderDelay < 0) {
+    return -1;
+  }
+  return mpg123_length(handle);
+}
+
+double seconds(std::size_t samples) { return static_cast<double>(samples / 2) / audioRate; }
+
+std::string formatSeconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", seconds);
+  return text;
+}
+
+}  // namespace
+
+bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* error) {
+  pcm->clear();
+  if (path == nullptr || *path == '\0') return fail(error, "\"\"", "no file name");
+
+  FileDescriptor file{::open(path, O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return fail(error, path, std::strerror(errno));
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0) return fail(error, path, std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return fail(error, path, "not a regular file");
+  if (info.st_size == 0) return fail(error, path, "empty file");
+
+  static const int libraryReady = mpg123_init();
+  if (libraryReady != MPG123_OK) {
+    return fail(error, path, std::string("cannot start libmpg123: ") +
+                                 mpg123_plain_strerror(libraryReady));
+  }
+  int status = MPG123_OK;
+  Decoder decoder{mpg123_new(nullptr, &status)};
+  if (decoder.handle == nullptr) {
+    return fail(error, path, std::string("cannot start libmpg123: ") +
+                                 mpg123_plain_strerror(status));
+  }
+  if (std::string reason = configure(decoder.handle); !reason.empty()) {
+    return fail(error, path, reason);
+  }
+  if (mpg123_open_fd(decoder.handle, file.fd) != MPG123_OK) {
+    return fail(error, path, std::string("not an MP3 file (") +
+                                 mpg123_strerror(decoder.handle) + ")");
+  }
+
+  // Frames announced by the file's Info tag (gapless length), or -1 when it has none.
+  std::int64_t announced = -1;
+  std::vector<unsigned char> chunk(1 << 16);
+  try {
+    for (;;) {
+      std::size_t done = 0;
+      status = mpg123_read(decoder.handle, chunk.data(), chunk.size(), &done);
+      const std::size_t before = pcm->size();
+      pcm->resize(before + done / sizeof(std::int16_t));
+      std::memcpy(pcm->data() + before, chunk.data(), done / sizeof(std::int16_t) * 2);
+      if (status == MPG123_DONE) break;
+      if (status == MPG123_NEW_FORMAT) {
+        if (std::string reason = checkFormat(decoder.handle); !reason.empty()) {
+          pcm->clear();
+          return fail(error, path, reason);
+        }
+        announced = announcedFrames(decoder.handle);
+        if (announced > 0 && pcm->empty()) pcm->reserve(static_cast<std::size_t>(announced) * 2);
+        continue;
+      }
+      if (status == MPG123_OK) continue;
+      const std::string reason = mpg123_strerror(decoder.handle);
+      const double at = seconds(pcm->size());
+      pcm->clear();
+      if (at == 0) return fail(error, path, "not an MP3 file (" + reason + ")");
+      return fail(error, path, "damaged MP3 data after " + formatSeconds(at) + " (" + reason + ")");
+    }
+  } catch (const std::bad_alloc&) {
+    pcm->clear();
+    pcm->shrink_to_fit();
+    return fail(error, path, "too long to decode into memory");
+  }
+
+  // Whole sample frames only.
+  pcm->resize(pcm->size() / 2 * 2);
+  if (pcm->empty()) return fail(error, path, "not an MP3 file (no audio frames found)");
+  const std::int64_t decoded = static_cast<std::int64_t>(pcm->size() / 2);
+  if (announced > decoded) {
+    std::fprintf(stderr, "audio: %s: truncated, %s of %s decoded\n", path,
+                 formatSeconds(seconds(pcm->size())).c_str(),
+                 formatSeconds(static_cast<double>(announced) / audioRate).c_str());
+  }
+  return true;
+}
+
+}  // namespace platform

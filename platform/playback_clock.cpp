@@ -1,0 +1,47 @@
+#include "platform/playback_clock.h"
+
+#include <algorithm>
+
+#include "platform/audio.h"
+
+namespace platform {
+namespace {
+
+// Bytes played in the time from `from` to `to`, from 0 up to `cap` (no overflow however
+// long the interval).
+std::int64_t bytesPlayed(AudioTime from, AudioTime to, std::int64_t cap) {
+  if (to <= from || cap <= 0) return 0;
+  const double seconds = std::chrono::duration<double>(to - from).count();
+  const double bytes = seconds * static_cast<double>(audioBytesPerSecond);
+  return bytes >= static_cast<double>(cap) ? cap : static_cast<std::int64_t>(bytes);
+}
+
+}  // namespace
+
+void PlaybackClock::moveTo(std::int64_t bytes, AudioTime now) {
+  handed = bytes;
+  handedAt = now;
+  floor = bytes;
+}
+
+void PlaybackClock::handOut(std::int64_t bytes, AudioTime now) {
+  handed += bytes;
+  handedAt = now;
+}
+
+std::int64_t PlaybackClock::audible(AudioTime now, std::int64_t latencyBytes,
+                                    std::int64_t length) {
+  latencyBytes = std::max<std::int64_t>(latencyBytes, 0);
+  const std::int64_t lag = latencyBytes - bytesPlayed(handedAt, now, latencyBytes);
+  const std::int64_t position = std::min(handed - lag, length);
+  floor = std::max(floor, position);
+  return floor;
+}
+
+std::int64_t PlaybackClock::wallClock(AudioTime now, std::int64_t length) {
+  const std::int64_t position = handed + bytesPlayed(handedAt, now, length - handed);
+  floor = std::max(floor, std::min(position, length));
+  return floor;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// The playback position of one stream, kept from what the output device has been handed.
+// Byte counts are of 16-bit stereo at 44100 Hz (176,400 bytes a second).
+#include <chrono>
+#include <cstdint>
+
+namespace platform {
+
+using AudioTime = std::chrono::steady_clock::time_point;
+
+class PlaybackClock {
+ public:
+  // Bytes handed to the device so far, counting the silence handed out past the end of the
+  // stream: where the next device buffer starts.
+  std::int64_t handed = 0;
+  AudioTime handedAt{};  // when `handed` last changed
+  // The position never reported below this: the last position set or reported (bytes).
+  std::int64_t floor = 0;
+
+  // Playback jumps to `bytes` (restart or seek): nothing after it has been handed out yet.
+  void moveTo(std::int64_t bytes, AudioTime now);
+  // A device callback at `now` has handed out `bytes` more.
+  void handOut(std::int64_t bytes, AudioTime now);
+
+  // Audible position on a device that hears each byte `latencyBytes` after it was handed out:
+  // handed + (now - handedAt) x 176400 - latencyBytes, held within [floor, min(handed, length)]
+  // so that it never goes backwards, never runs ahead of the device and stops at the end.
+  std::int64_t audible(AudioTime now, std::int64_t latencyBytes, std::int64_t length);
+  // Position on a silent wall clock: handed + (now - handedAt) x 176400, up to `length`.
+  std::int64_t wallClock(AudioTime now, std::int64_t length);
+};
+
+}  // namespace platform
