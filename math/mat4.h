@@ -34,3 +34,6 @@ struct Mat4 {
   // fovy: full vertical angle in degrees. m[0] carries the extra factor 0.5.
   static Mat4 perspective(float fovy, float aspect, float near, float far);
 };
+
+// a·v for a column vector v: element i is row i of a dotted with v, left to right in float.
+Vec4 operator*(const Mat4& a, Vec4 v);
