@@ -4,6 +4,8 @@
 #include "app/demo.h"
 
 // Asks the driver of a machine with switchable graphics for the discrete GPU.
-extern "C" __attribute__((visibility("default"))) std::uint32_t NvOptimusEnablement = 1;
+extern "C" {
+__attribute__((visibility("default"), used)) std::uint32_t NvOptimusEnablement = 1;
+}
 
 int main(int argc, char** argv) { return runDemo(argc, argv); }
