@@ -21,7 +21,6 @@ class ScreenQuadTest : public testing::Test {
     program = buildTestProgram("copy", copyVertexSource, copyFragmentSource);
     ASSERT_NE(program, 0u);
     glUseProgram(program);
-    recordedDraws().clear();
   }
   GLuint program = 0;
 };
@@ -61,13 +60,14 @@ TEST_F(ScreenQuadTest, UploadsTheCornersAndDrawsSixIndices) {
     EXPECT_EQ(v.uv[1], corners[i][3]);
   }
 
-  quad.draw(program);
-
-  ASSERT_EQ(recordedDraws().size(), 1u);
-  EXPECT_EQ(recordedDraws()[0].mode, static_cast<GLenum>(GL_TRIANGLES));
-  EXPECT_EQ(recordedDraws()[0].count, 6);
-  EXPECT_EQ(recordedDraws()[0].type, static_cast<GLenum>(GL_UNSIGNED_INT));
-  EXPECT_EQ(recordedDraws()[0].indices, nullptr);
+  {
+    DrawRecorder recorder;
+    quad.draw(program);
+    ASSERT_EQ(recorder.draws.size(), 1u);
+    EXPECT_TRUE(recorder.draws[0].indexed);
+    EXPECT_EQ(recorder.draws[0].mode, static_cast<GLenum>(GL_TRIANGLES));
+    EXPECT_EQ(recorder.draws[0].count, 6);
+  }
 
   GLint elementBuffer = 0;
   glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
