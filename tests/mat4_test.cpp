@@ -15,6 +15,10 @@ using Elements = std::array<float, 16>;
 // cos of float(pi / 2): the float right angle is slightly above pi / 2.
 constexpr float kCos90 = -4.371139e-8f;
 
+// x·x = 1 + 2^-11 + 2^-24 is not a float: it rounds to 1 + 2^-11, so x·x - x·x is 0 with the
+// products rounded and ±2^-24 when one of them is fused into the subtraction.
+constexpr float kX = 1.0f + 0x1p-12f;
+
 Mat4 fromElements(const Elements& e) {
   Mat4 r;
   for (int i = 0; i < 16; ++i) r.m[i] = e[i];
@@ -32,6 +36,7 @@ void expectSameMatrix(const Mat4& actual, const Mat4& expected, const std::strin
 
 TEST(Vec3, HelpersRoundInFloat) {
   EXPECT_EQ(dot(Vec3{1.0f, 1e8f, -1e8f}, Vec3{1.0f, 1.0f, 1.0f}), 0.0f);  // (1 + 1e8) - 1e8
+  EXPECT_EQ(dot(Vec3{kX, -kX, 0.0f}, Vec3{kX, kX, 0.0f}), 0.0f);
   EXPECT_EQ(length(Vec3{3.0f, 4.0f, 0.0f}), 5.0f);
   EXPECT_EQ(length(Vec3{1.0f, 1.0f, 0.0f}), 0x1.6a09e6p+0f);  // float(sqrt(2))
 
@@ -46,6 +51,7 @@ TEST(Vec3, HelpersRoundInFloat) {
       {"x cross y", cross(Vec3{1, 0, 0}, Vec3{0, 1, 0}), {0, 0, 1}},
       {"y cross x", cross(Vec3{0, 1, 0}, Vec3{1, 0, 0}), {0, 0, -1}},
       {"z cross x", cross(Vec3{0, 0, 1}, Vec3{1, 0, 0}), {0, 1, 0}},
+      {"parallel cross", cross(Vec3{kX, kX, kX}, Vec3{kX, kX, kX}), {0, 0, 0}},
       {"normalized (0, 5, 0)", normalized(Vec3{0, 5, 0}), {0, 1, 0}},
       {"normalized (3, 0, -4)", normalized(Vec3{3, 0, -4}), {0.6f, 0, -0.8f}},
   };
@@ -144,13 +150,11 @@ TEST(Mat4, ProductOrderAndIdentity) {
 // Each element is a(i,0)·b(0,j) + a(i,1)·b(1,j) + a(i,2)·b(2,j) + a(i,3)·b(3,j): every product
 // rounded to float, then summed left to right.
 TEST(Mat4, ProductSumsLeftToRightWithoutFusing) {
-  const float x = 1.0f + 0x1p-12f;  // x·x = 1 + 2^-11 + 2^-24 rounds to 1 + 2^-11
-  const float y = 1.0f + 0x1p-11f;
   const Mat4 a = fromElements({1e8f, 1, -1e8f, 1,  // ((1e8 + 1) - 1e8) + 1 = 1
-                               -y, x, 0, 0,        // -y + x·x = 0; fused into one rounding: 2^-24
+                               kX, -kX, 0, 0,      // x·x - x·x = 0; fusing either product: ±2^-24
                                0, 0, 0, 0, 0, 0, 0, 0});
-  const Mat4 b = fromElements({1, 1, 0, 0,  // column 0: ones; column 1: (1, x, 0, 0)
-                               1, x, 0, 0,
+  const Mat4 b = fromElements({1, kX, 0, 0,  // column 0: ones; column 1: (x, x, 0, 0)
+                               1, kX, 0, 0,
                                1, 0, 0, 0,
                                1, 0, 0, 0});
   const Mat4 p = a.product(b);
