@@ -14,7 +14,7 @@ done
 grep -q "Error: Failed to load music" "$WORK/demo.err" || fail "no 'Failed to load music' on standard error"
 grep -q "mzk.mp3" "$WORK/demo.err" || fail "standard error does not name mzk.mp3"
 # Dismiss the box (OK is its Return-key default) as a viewer would.
-if box=$(find_window '^Error$' 10); then press "$box" Return; fi
-code=$(wait_demo 20)
-[ "$code" = "2" ] || fail "exit code without music: $code (expected 2)"
+if box=$(find_window 'Error"' 10); then press "$box" Return; fi
+wait_demo 20
+[ "$DEMO_CODE" = "2" ] || fail "exit code without music: $DEMO_CODE (expected 2)"
 echo "PASS: missing music reported, exit code 2"

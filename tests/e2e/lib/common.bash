@@ -1,7 +1,7 @@
 # Shared by the end-to-end scripts: each runs the real program under its own Xvfb server.
 # Usage from a script: source "$(dirname "$0")/lib/common.bash" "$@"   (args: demo binary, source dir)
 set -euo pipefail
-DEMO="$1"
+DEMO="$(realpath "$1")"
 SOURCE_DIR="$2"
 WORK="$(mktemp -d)"
 XVFB_PID=""
@@ -52,29 +52,32 @@ start_demo() {
   DEMO_PID=$!
 }
 
-# wait_demo SECONDS: waits for the demo to end; prints its exit code (or "timeout").
+# wait_demo SECONDS: waits for the demo to end; sets DEMO_CODE to its exit code (or "timeout").
 wait_demo() {
   local limit="$1"
+  DEMO_CODE=timeout
   for _ in $(seq $((limit * 10))); do
     if ! kill -0 "$DEMO_PID" 2>/dev/null; then
-      local code=0
-      wait "$DEMO_PID" || code=$?
+      DEMO_CODE=0
+      wait "$DEMO_PID" || DEMO_CODE=$?
       DEMO_PID=""
-      echo "$code"
       return 0
     fi
     sleep 0.1
   done
-  echo timeout
 }
 
-# find_window NAME-REGEX SECONDS: prints the id of the first visible window whose name matches.
+# find_window PREFIX SECONDS: prints the id of the first mapped top-level window whose name
+# starts with PREFIX (from the X server's window tree; no window manager runs here).
 find_window() {
-  local name="$1" limit="$2"
+  local prefix="$1" limit="$2"
   for _ in $(seq $((limit * 10))); do
     local id
-    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
+    id=$(xwininfo -root -children 2>/dev/null | awk -v p="\"$prefix" 'index($0, p) { print $1; exit }')
+    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
+      echo "$id"
+      return 0
+    fi
     sleep 0.1
   done
   return 1
