@@ -72,12 +72,11 @@ void AudioOutput::detach(OutputStream* stream) {
   std::erase(streams_, stream);
 }
 
-void AudioOutput::fill(std::uint8_t* buffer, int bytes) {
-  const AudioTime now = std::chrono::steady_clock::now();
+void mixStreams(const std::vector<OutputStream*>& streams, std::uint8_t* buffer, int bytes,
+                AudioTime now) {
   std::memset(buffer, 0, static_cast<std::size_t>(bytes));
   auto* out = reinterpret_cast<std::int16_t*>(buffer);
-  std::lock_guard lock(mutex);
-  for (OutputStream* stream : streams_) {
+  for (OutputStream* stream : streams) {
     if (!stream->playing) continue;
     const std::int64_t from = stream->clock.handed;
     const std::int64_t count = std::clamp<std::int64_t>(stream->length - from, 0, bytes) / 2;
@@ -86,6 +85,12 @@ void AudioOutput::fill(std::uint8_t* buffer, int bytes) {
     }
     stream->clock.handOut(bytes, now);
   }
+}
+
+void AudioOutput::fill(std::uint8_t* buffer, int bytes) {
+  const AudioTime now = std::chrono::steady_clock::now();
+  std::lock_guard lock(mutex);
+  mixStreams(streams_, buffer, bytes, now);
 }
 
 }  // namespace platform

@@ -17,6 +17,12 @@ struct OutputStream {
   PlaybackClock clock;
 };
 
+// Mixes every playing stream into `bytes` bytes of 16-bit stereo output (saturating sum;
+// silence where none plays) and advances their clocks as of `now`; the silence past a
+// stream's end counts as handed out too.
+void mixStreams(const std::vector<OutputStream*>& streams, std::uint8_t* buffer, int bytes,
+                AudioTime now);
+
 class AudioOutput {
  public:
   // The process's device. Never destroyed: SDL's audio thread may still run during exit.
@@ -35,8 +41,7 @@ class AudioOutput {
   void attach(OutputStream* stream);
   void detach(OutputStream* stream);
 
-  // The device callback: mixes every playing stream into `bytes` bytes of output and
-  // advances their clocks; the silence past a stream's end is counted as handed out too.
+  // The device callback: mixStreams on the attached streams under the lock.
   void fill(std::uint8_t* buffer, int bytes);
 
  private:
