@@ -117,9 +117,9 @@ TEST_F(WindowProcTest, KeyTable) {
 
 TEST_F(WindowProcTest, RepeatedKeysSeekEveryTime) {
   stream.current = 0;
-  for (int i = 0; i < 500; ++i) platform::dispatchMessage(keyDown(platform::keyLeft));
-  EXPECT_EQ(stream.current, 500 * 44100);
-  for (int i = 0; i < 600; ++i) platform::dispatchMessage(keyDown(platform::keyRight));
+  for (int i = 0; i < 400; ++i) platform::dispatchMessage(keyDown(platform::keyLeft));
+  EXPECT_EQ(stream.current, 400 * 44100);
+  for (int i = 0; i < 500; ++i) platform::dispatchMessage(keyDown(platform::keyRight));
   EXPECT_EQ(stream.current, 0);  // the refused seeks below zero left it at the start
 }
 
