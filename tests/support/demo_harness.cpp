@@ -1,0 +1,62 @@
+#include "support/demo_harness.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app_window.h"
+#include "app/frame_grab.h"
+#include "app/globals.h"
+#include "app/startup.h"
+#include "platform/window.h"
+#include "support/gl_context.h"
+
+void startDemoOffscreen(int width, int height) {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  screenWidth = width;
+  screenHeight = height;
+  appWindow = new AppWindow;
+  appWindow->width = width;
+  appWindow->height = height;
+  appWindow->window = ensureGlContext(width, height);
+  if (chdir(DEMO_SOURCE_DIR "/data") != 0) {
+    std::perror(DEMO_SOURCE_DIR "/data");
+    std::abort();
+  }
+  if (loadGraphics() != 0) std::abort();
+  createCameraAndLights();
+  createScreenQuad();
+}
+
+RenderedFrame renderBeat(double beat) {
+  FrameGrabber grabber(screenWidth, screenHeight);
+  platform::Message message;
+  while (platform::peekMessage(message)) {
+  }
+  drawFrameAt(beat);
+  RenderedFrame frame;
+  frame.presented = grabber.frames == 1;
+  frame.pixels = grabber.pixels;
+  while (platform::peekMessage(message)) {  // a quit request of a frame past the end
+  }
+  return frame;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+  stbi_write_png_compression_level = 9;
+  return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+}
+
+bool readPng(const std::string& path, int* width, int* height, std::vector<std::uint8_t>* rgb) {
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), width, height, &channels, 3);
+  if (!data) return false;
+  rgb->assign(data, data + static_cast<std::size_t>(*width) * *height * 3);
+  stbi_image_free(data);
+  return true;
+}
