@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gfx/programs.h"
+#include "support/gl_context.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path dataFolder = fs::path(DEMO_SOURCE_DIR) / "data";
+
+// Every shader file of the program table, each once, in table order.
+std::vector<std::string> tableFiles() {
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  for (const ProgramRow& row : programTable) {
+    for (const char* file : {row.vertexFile, row.fragmentFile}) {
+      if (seen.insert(file).second) files.push_back(file);
+    }
+  }
+  return files;
+}
+
+// Skips the calling test while data/ holds none of the table's files (they arrive with the
+// look of the demo); once any is there, all must be.
+void requireShaderFiles() {
+  std::vector<std::string> missing;
+  for (const std::string& file : tableFiles()) {
+    if (!fs::exists(dataFolder / file)) missing.push_back(file);
+  }
+  if (missing.size() == tableFiles().size()) {
+    GTEST_SKIP() << "no shader files in " << dataFolder << " yet";
+  }
+  for (const std::string& file : missing) ADD_FAILURE() << "missing " << (dataFolder / file);
+}
+
+// Runs a command and returns its exit status and its combined output.
+int runCommand(const std::string& command, std::string* output) {
+  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  char chunk[512];
+  while (std::fgets(chunk, sizeof chunk, pipe)) *output += chunk;
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string firstLine(const fs::path& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+TEST(ShaderFilesTest, EveryShaderFileIsValidGlsl330) {
+  requireShaderFiles();
+  if (IsSkipped() || HasFailure()) return;
+  std::string probe;
+  if (runCommand("glslangValidator --version", &probe) != 0) {
+    GTEST_SKIP() << "glslangValidator (Debian glslang-tools) is not installed";
+  }
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".vert" || extension == ".frag") files.push_back(entry.path());
+  }
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(firstLine(file).rfind("#version 330", 0), 0u) << "first line: " << firstLine(file);
+    std::string output;
+    EXPECT_EQ(runCommand("glslangValidator " + quoted(file), &output), 0) << output;
+  }
+}
+
+TEST(ShaderFilesTest, EveryProgramBuildsAndLinksOnTheDriver) {
+  requireShaderFiles();
+  if (IsSkipped() || HasFailure()) return;
+  ensureGlContext();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+
+  // The program opens its data files relative to the working directory.
+  const fs::path previous = fs::current_path();
+  fs::current_path(dataFolder);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  buildPrograms();
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  fs::current_path(previous);
+
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err.find("Error"), std::string::npos) << err;
+  EXPECT_EQ(err.find("error"), std::string::npos) << err;
+  GLuint previousHandle = 0;
+  for (const ProgramRow& row : programTable) {
+    SCOPED_TRACE(row.fragmentFile);
+    ASSERT_NE(*row.handle, 0u);
+    EXPECT_GT(*row.handle, previousHandle) << "rows are built in table order";
+    previousHandle = *row.handle;
+    GLint linked = GL_FALSE;
+    glGetProgramiv(*row.handle, GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+  }
+}
+
+}  // namespace
