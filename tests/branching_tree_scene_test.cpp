@@ -13,33 +13,41 @@
 namespace {
 
 struct Node {
-  int number;  // 1-based, pre-order
+  int number;      // 1-based, pre-order
   int depth;
-  int parent;  // 0 for the root
+  int parent;      // 0 for the root
   int childIndex;  // 0 = first child, 1 = second, ...
+  Mat4 turn;       // the branch turns taken on the way from the root, in order
 };
 
-// The tree's shape alone: a node's first child, then one more child for every divisor of
-// {7, 9, 5, 8} that divides its number, below depth 15.
-void grow(std::vector<Node>& nodes, int depth, int parent, int childIndex) {
+struct BranchTurn {
+  int divisor;
+  float x, y, z;  // radians about X, then Y, then Z
+};
+constexpr BranchTurn branchTurns[] = {
+    {7, 4.1f, 3.2f, 2.3f}, {9, 2.1f, 3.2f, 1.3f}, {5, 1.2f, 2.3f, 3.1f}, {8, 0.3f, 0.2f, 0.1f}};
+
+// The tree's shape alone: a node's first child, then, for every row whose divisor divides the
+// node's number, the row's turn and (above depth 15) one more child in the turned frame.
+void grow(std::vector<Node>& nodes, int depth, int parent, int childIndex, Mat4 turn) {
   const int number = static_cast<int>(nodes.size()) + 1;
-  nodes.push_back({number, depth, parent, childIndex});
+  nodes.push_back({number, depth, parent, childIndex, turn});
   if (depth == 15) return;
   int children = 0;
-  grow(nodes, depth + 1, number, children++);
-  for (int divisor : {7, 9, 5, 8}) {
-    if (number % divisor == 0) grow(nodes, depth + 1, number, children++);
+  grow(nodes, depth + 1, number, children++, turn);
+  for (const BranchTurn& row : branchTurns) {
+    if (number % row.divisor != 0) continue;
+    turn = turn.product(Mat4::rotationX(row.x))
+               .product(Mat4::rotationY(row.y))
+               .product(Mat4::rotationZ(row.z));
+    grow(nodes, depth + 1, number, children++, turn);
   }
 }
 
 std::vector<Node> treeShape() {
   std::vector<Node> nodes;
-  grow(nodes, 0, 0, 0);
+  grow(nodes, 0, 0, 0, Mat4::identity());
   return nodes;
-}
-
-float columnLength(const Mat4& m, int c) {
-  return std::sqrt(m.m[c] * m.m[c] + m.m[4 + c] * m.m[4 + c] + m.m[8 + c] * m.m[8 + c]);
 }
 
 TEST(BranchingTreeScene, TheShapeHas455NodesWithTheseCountsPerDepth) {
@@ -74,7 +82,7 @@ TEST(BranchingTreeScene, TheSharedCounterEndsAt455) {
 
 TEST(BranchingTreeScene, DrawsTheOuterSixLevelsInTraversalOrder) {
   // At t = 0 every phase is 0: no shift and no per-level turn, so a node of depth k is the
-  // origin-centred cylinder scaled by 0.95^(k+1) and turned by the branch rows above it. Its
+  // origin-centred cylinder scaled by 0.95^(k+1) and turned by the branch turns above it. Its
   // ambient is glow A = 2 (sin(d) / 2 + 1/2)^16 and flash B = 2 (sin(n) / 2 + 1/2)^640 mixed as
   // (0.1 B + 0.9 A + 0.05, 0.4 B + 0.4 A + 0.05, 0.9 B + 0.3 A + 0.05), d = k + 1.
   std::vector<Node> drawn;
@@ -90,10 +98,11 @@ TEST(BranchingTreeScene, DrawsTheOuterSixLevelsInTraversalOrder) {
     const Node& node = drawn[k];
     SCOPED_TRACE(testing::Message() << "node " << node.number << " depth " << node.depth);
     const Mat4 model = draws[k].matrix("modelMat");
-    EXPECT_EQ(model.m[3], 0.0f);
-    EXPECT_EQ(model.m[7], 0.0f);
-    EXPECT_EQ(model.m[11], 0.0f);
-    EXPECT_NEAR(columnLength(model, 2) / std::pow(0.95, node.depth + 1), 1.0, 1e-5);
+    const double scale = std::pow(0.95, node.depth + 1);
+    for (int e = 0; e < 16; ++e) {
+      const double expected = e < 12 ? scale * node.turn.m[e] : node.turn.m[e];
+      EXPECT_NEAR(model.m[e], expected, 1e-5) << "element " << e;
+    }
 
     const int d = node.depth + 1;
     const float a = static_cast<float>(std::pow(std::sin(d) * 0.5 + 0.5, 16) * 2);
