@@ -1,6 +1,7 @@
 #include "platform/audio_output.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,31 @@ std::int16_t saturatedSum(int a, int b) {
   return static_cast<std::int16_t>(std::clamp(a + b, -32768, 32767));
 }
 
+// While it is alive, libasound's own error lines (several for each device it fails to open on
+// a machine without a sound card) are dropped: the one notice of AudioOutput::start says it.
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library_ == nullptr) return;
+    setHandler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+    if (setHandler_ != nullptr) setHandler_(ignore);
+  }
+  ~QuietAlsa() {
+    if (setHandler_ != nullptr) setHandler_(nullptr);  // back to libasound's default
+    if (library_ != nullptr) dlclose(library_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void ignore(const char*, int, const char*, int, const char*, ...) {}
+  void* library_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+};
+
 }  // namespace
 
 AudioOutput& AudioOutput::instance() {
@@ -32,6 +58,7 @@ AudioOutput& AudioOutput::instance() {
 bool AudioOutput::start(int frequency) {
   if (device_ != 0) return true;
   std::string reason;
+  const QuietAlsa quiet;
   if (frequency != audioRate) {
     reason = "unsupported output rate " + std::to_string(frequency) + " Hz, streams are 44100 Hz";
   } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

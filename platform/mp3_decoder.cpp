@@ -113,14 +113,14 @@ bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* er
 
   // Frames announced by the file's Info tag (gapless length), or -1 when it has none.
   std::int64_t announced = -1;
-  std::vector<unsigned char> chunk(1 << 16);
+  std::vector<std::int16_t> chunk(1 << 15);
   try {
     for (;;) {
-      std::size_t done = 0;
-      status = mpg123_read(decoder.handle, chunk.data(), chunk.size(), &done);
-      const std::size_t before = pcm->size();
-      pcm->resize(before + done / sizeof(std::int16_t));
-      std::memcpy(pcm->data() + before, chunk.data(), done / sizeof(std::int16_t) * 2);
+      std::size_t done = 0;  // bytes
+      status = mpg123_read(decoder.handle, reinterpret_cast<unsigned char*>(chunk.data()),
+                           chunk.size() * sizeof(std::int16_t), &done);
+      pcm->insert(pcm->end(), chunk.begin(),
+                  chunk.begin() + static_cast<std::ptrdiff_t>(done / sizeof(std::int16_t)));
       if (status == MPG123_DONE) break;
       if (status == MPG123_NEW_FORMAT) {
         if (std::string reason = checkFormat(decoder.handle); !reason.empty()) {
