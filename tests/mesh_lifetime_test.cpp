@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "geometry/mesh.h"
+#include "gfx/screen_quad.h"
 #include "support/draw_recorder.h"
 #include "support/gl_context.h"
+#include "support/test_programs.h"
 
 namespace {
 
@@ -67,6 +69,61 @@ TEST(MeshLifetimeTest, TenThousandSceneCallsKeepBuffersAndMemoryFlat) {
   // released ones leave it flat, give or take the driver's pools still settling.
   EXPECT_LT(after - before, 16L << 20)
       << "resident memory grew from " << before << " to " << after;
+}
+
+// A released mesh leaves its attribute arrays enabled with their buffer gone. A later pass
+// whose program does not read those locations (here location 1, the mesh's "vNormal") must
+// still draw, as the frame's copy and caption passes do after every scene.
+TEST(MeshLifetimeTest, PassesDrawAfterAMeshIsReleased) {
+  ensureGlContext(16, 16);
+  const GLuint meshProgram = buildTestProgram(
+      "mesh-layout",
+      "#version 330 core\n"
+      "layout(location = 0) in vec4 vPosition;\n"
+      "layout(location = 1) in vec4 vNormal;\n"
+      "uniform mat4 modelMat;\n"
+      "out vec4 normal;\n"
+      "void main() { normal = vNormal; gl_Position = modelMat * vPosition; }\n",
+      "#version 330 core\n"
+      "in vec4 normal;\n"
+      "out vec4 fragColor;\n"
+      "void main() { fragColor = vec4(normal.y, 0.0, 0.0, 1.0); }\n");
+  const GLuint passProgram = buildTestProgram(
+      "pass-layout",
+      "#version 330 core\n"
+      "layout(location = 0) in vec4 vPosition;\n"
+      "layout(location = 2) in vec2 vUv;\n"
+      "out vec2 uv;\n"
+      "void main() { uv = vUv; gl_Position = vPosition; }\n",
+      "#version 330 core\n"
+      "in vec2 uv;\n"
+      "out vec4 fragColor;\n"
+      "void main() { fragColor = vec4(0.0, uv.x, 1.0, 1.0); }\n");
+  ASSERT_NE(meshProgram, 0u);
+  ASSERT_NE(passProgram, 0u);
+  ScreenQuad quad;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, 16, 16);
+  glDisable(GL_DEPTH_TEST);
+  for (int frame = 0; frame < 3; ++frame) {
+    glUseProgram(meshProgram);
+    sceneCall(meshProgram);
+    glUseProgram(passProgram);
+    quad.draw(passProgram);
+  }
+  glFinish();
+  GLint enabled = GL_FALSE;
+  GLint buffer = -1;
+  glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+  glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+  EXPECT_EQ(enabled, GL_TRUE) << "the situation under test: location 1 still enabled";
+  EXPECT_EQ(buffer, 0) << "and its buffer released";
+  unsigned char pixel[4] = {};
+  glReadPixels(15, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ(pixel[0], 0);
+  EXPECT_GT(pixel[1], 200);  // uv.x near 1 at the right edge
+  EXPECT_EQ(pixel[2], 255);
 }
 
 }  // namespace
