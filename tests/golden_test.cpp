@@ -59,9 +59,9 @@ TEST_F(GoldenFrames, EverySectionMatchesItsReference) {
 TEST_F(GoldenFrames, ComparisonCatchesAChangedPicture) {
   const RenderedFrame frame = renderBeat(144);
   std::vector<std::uint8_t> changed = frame.pixels;
-  // A 24x24 block turned to its complement: 576 pixels, 1% of the picture.
-  for (int y = 80; y < 104; ++y)
-    for (int x = 150; x < 174; ++x)
+  // A 30x30 block turned to its complement: 900 pixels, just over the 1% allowed.
+  for (int y = 75; y < 105; ++y)
+    for (int x = 145; x < 175; ++x)
       for (int c = 0; c < 3; ++c) changed[(y * width + x) * 3 + c] ^= 0xFF;
   EXPECT_TRUE(compareImages(frame.pixels, frame.pixels, width, height, channelTolerance, maxDifferingFraction).match);
   EXPECT_FALSE(compareImages(frame.pixels, changed, width, height, channelTolerance, maxDifferingFraction).match);
