@@ -34,11 +34,11 @@ bool startAudio(int frequency);
 
 // Decodes a whole MP3 file to 16-bit interleaved stereo at 44100 Hz (converting rate and
 // channel count where the file differs; gapless, so sample 0 is the file's first sample).
+// Fails, with the file name and the reason in `error` and `pcm` empty, for a missing,
+// unreadable, empty or non-MP3 file and for damaged data the decoder cannot get past; a file
+// cut short keeps the audio it has (a line on standard error says so when its header
+// announced more).
 bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* error);
-
-// Decoding fails, with the file name and the reason in `error`, for a missing, unreadable,
-// empty or non-MP3 file and for damaged data the decoder cannot get past; a file cut short
-// keeps the audio it has (a line on standard error says so when its header announced more).
 
 // Opens a stream on a file, decoded in full; the caller owns it. It plays on the output
 // device if startAudio has opened one, otherwise on the silent clock. Null with a reason
