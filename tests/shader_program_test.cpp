@@ -75,11 +75,15 @@ GLint programValue(GLuint program, GLenum query) {
   return value;
 }
 
+// Expectations inside a captured call would print their failures into the capture, so
+// results are carried out of it.
 GLuint compiledShader(const char* name, const char* source, GLenum type) {
   GLuint shader = 0;
-  Output ignored = captureOutput([&] {
-    EXPECT_EQ(compileShaderFile(writeScratchFile(name, source).c_str(), type, &shader), 0);
+  int result = 99;
+  const Output output = captureOutput([&] {
+    result = compileShaderFile(writeScratchFile(name, source).c_str(), type, &shader);
   });
+  EXPECT_EQ(result, 0) << output.err;
   return shader;
 }
 
@@ -235,7 +239,37 @@ TEST_F(ShaderProgramTest, FailedLinkPublishesTheUnlinkedProgram) {
   EXPECT_EQ(output.out, "");
 
   // A null outProgram is allowed.
-  captureOutput([&] { EXPECT_EQ(builder.link(vertex, fragment, nullptr), -1); });
+  captureOutput([&] { result = builder.link(vertex, fragment, nullptr); });
+  EXPECT_EQ(result, -1);
+}
+
+TEST_F(ShaderProgramTest, ReportCutsALongLogWhereTheLinkMessageDoesNot) {
+  // Forty varyings whose types differ between the stages: one link error each, a long log.
+  std::string vertex = "#version 330 core\nin vec4 vPosition;\n";
+  std::string fragment = "#version 330 core\nout vec4 fragColor;\n";
+  std::string writes;
+  std::string sum = "vec3(0.0)";
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "mismatchedVaryingWithALongName" + std::to_string(i);
+    vertex += "out vec4 " + name + ";\n";
+    fragment += "in vec3 " + name + ";\n";
+    writes += name + " = vPosition; ";
+    sum += " + " + name;
+  }
+  vertex += "void main() { " + writes + "gl_Position = vPosition; }\n";
+  fragment += "void main() { fragColor = vec4(" + sum + ", 1.0); }\n";
+  const GLuint vertexShader = compiledShader("long.vert", vertex.c_str(), GL_VERTEX_SHADER);
+  const GLuint fragmentShader = compiledShader("long.frag", fragment.c_str(), GL_FRAGMENT_SHADER);
+  ShaderProgram builder;
+  int result = 99;
+  const Output output =
+      captureOutput([&] { result = builder.link(vertexShader, fragmentShader, nullptr); });
+
+  EXPECT_EQ(result, -1);
+  const std::string log = programLog(builder.id);
+  ASSERT_GT(log.size(), 1023u) << output.err;
+  EXPECT_EQ(output.err.rfind("Error when creating a shader program \n" + log + " \n", 0), 0u);
+  EXPECT_NE(output.err.find("Shader log: " + log.substr(0, 1023) + "\n"), std::string::npos);
 }
 
 TEST_F(ShaderProgramTest, AnyGlErrorAfterAttachingIsAnAttachFailure) {
