@@ -10,7 +10,8 @@ struct RenderTarget {
   GLuint framebuffer = 0;
   GLuint depthBuffer = 0;
 
-  // Creates the three objects. A size beyond the driver's limits, or a framebuffer the
-  // driver reports incomplete, returns false with a message naming the size and the limit.
+  // Creates the three objects. A size beyond the driver's limits (no object is created), a
+  // width or height below 1 (likewise), or a framebuffer the driver reports incomplete
+  // returns false with a message naming the size and the limit or the status.
   bool create(std::string* error);
 };
