@@ -65,12 +65,19 @@ bool AppWindow::create() {
   }
 
   platform::showWindow(window);
+  applyInitialGlState();
+  return true;
+}
 
+void applyInitialGlState() {
   glClearColor(0.4f, 0.6f, 0.9f, 0.0f);
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
-  return true;
+  // The first frame's opening clear reaches whichever framebuffer start-up left bound, not the
+  // window; without this the window's depth buffer would hold whatever the driver left there
+  // and could reject the first frame's final pass.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void AppWindow::updateTitle() {

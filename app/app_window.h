@@ -22,5 +22,9 @@ struct AppWindow {
   void updateTitle();
 };
 
+// The first GL state of the window's context: clear colour, front face, no culling, depth
+// test on, and the window's buffers cleared once.
+void applyInitialGlState();
+
 // Frames counted for the title, from the process-wide tick count.
 extern FrameRateCounter titleFrameCounter;

@@ -24,6 +24,7 @@ void startDemoOffscreen(int width, int height) {
   appWindow->width = width;
   appWindow->height = height;
   appWindow->window = ensureGlContext(width, height);
+  applyInitialGlState();
   if (chdir(DEMO_SOURCE_DIR "/data") != 0) {
     std::perror(DEMO_SOURCE_DIR "/data");
     std::abort();
