@@ -25,22 +25,32 @@ bool createRenderTarget(RenderTarget*& target) {
 
 }  // namespace
 
-int loadGraphics() {
+void createVertexArray() {
   GLuint vertexArray = 0;
   glGenVertexArrays(1, &vertexArray);
   glBindVertexArray(vertexArray);
+}
 
-  buildPrograms();
-
+int loadCaptions() {
   try {
     for (int n = 1; n <= captionCount; ++n) captions[n] = new CaptionImage(captionFiles[n - 1]);
   } catch (const CaptionLoadError& error) {
     platform::showMessageBox("Error", error.what());
     return exitCaption;
   }
+  return 0;
+}
 
+int createRenderTargets() {
   if (!createRenderTarget(sceneTarget) || !createRenderTarget(copyTarget)) return exitRenderTarget;
   return 0;
+}
+
+int loadGraphics() {
+  createVertexArray();
+  buildPrograms();
+  if (const int failure = loadCaptions()) return failure;
+  return createRenderTargets();
 }
 
 void createCameraAndLights() {
