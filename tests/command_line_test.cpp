@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/demo.h"
+
 #include <string>
 #include <vector>
 
@@ -51,6 +53,118 @@ TEST(CommandLine, RefusalNamesTheValue) {
   ASSERT_FALSE(line.valid);
   EXPECT_NE(line.error.find("'wide'"), std::string::npos) << line.error;
   EXPECT_NE(line.error.find("--res"), std::string::npos) << line.error;
+}
+
+struct OptionCase {
+  const char* name;
+  std::vector<const char*> args;
+  bool valid;
+  std::string captureFile;
+  int fps;
+  bool windowed;
+  bool vsync;
+  double startBeat;
+  bool help;
+  std::size_t warnings;
+};
+
+const OptionCase optionCases[] = {
+    {"defaults", {"demo"}, true, "", 60, false, false, 0.0, false, 0},
+    {"capture at 30 fps", {"demo", "--capture", "out.mp4", "--fps", "30"}, true, "out.mp4", 30, false, false, 0.0, false, 0},
+    {"fps limits", {"demo", "--fps", "1", "--fps", "240"}, true, "", 240, false, false, 0.0, false, 0},
+    {"file name starting with a dash", {"demo", "--capture", "-o.mp4"}, true, "-o.mp4", 60, false, false, 0.0, false, 0},
+    {"flags", {"demo", "--windowed", "--vsync"}, true, "", 60, true, true, 0.0, false, 0},
+    {"start, whole", {"demo", "--start", "300", "--res", "320", "180"}, true, "", 60, false, false, 300.0, false, 0},
+    {"start, fraction", {"demo", "--start", "100.5"}, true, "", 60, false, false, 100.5, false, 0},
+    {"start, leading point", {"demo", "--start", ".25"}, true, "", 60, false, false, 0.25, false, 0},
+    {"start zero", {"demo", "--start", "0"}, true, "", 60, false, false, 0.0, false, 0},
+    {"help", {"demo", "--res", "640", "480", "--help"}, true, "", 60, false, false, 0.0, true, 0},
+    {"help wins over a bad value", {"demo", "--fps", "0", "--help"}, false, "", 60, false, false, 0.0, true, 0},
+    {"unknown options warned, values of known ones not", {"demo", "--foo", "x", "--capture", "a.mp4", "--bar"}, true,
+     "a.mp4", 60, false, false, 0.0, false, 2},
+    {"program path is not an option", {"--odd-name", "--vsync"}, true, "", 60, false, true, 0.0, false, 0},
+    {"capture missing", {"demo", "--capture"}, false, "", 60, false, false, 0.0, false, 0},
+    {"capture empty", {"demo", "--capture", ""}, false, "", 60, false, false, 0.0, false, 0},
+    {"capture followed by an option", {"demo", "--capture", "--windowed"}, false, "", 60, false, false, 0.0, false, 0},
+    {"fps zero", {"demo", "--fps", "0"}, false, "", 60, false, false, 0.0, false, 0},
+    {"fps too high", {"demo", "--fps", "241"}, false, "", 60, false, false, 0.0, false, 0},
+    {"fps with unit", {"demo", "--fps", "30fps"}, false, "", 60, false, false, 0.0, false, 0},
+    {"fps fraction", {"demo", "--fps", "29.97"}, false, "", 60, false, false, 0.0, false, 0},
+    {"fps missing", {"demo", "--fps"}, false, "", 60, false, false, 0.0, false, 0},
+    {"start negative", {"demo", "--start", "-1"}, false, "", 60, false, false, 0.0, false, 0},
+    {"start exponent", {"demo", "--start", "1e2"}, false, "", 60, false, false, 0.0, false, 0},
+    {"start nan", {"demo", "--start", "nan"}, false, "", 60, false, false, 0.0, false, 0},
+    {"start inf", {"demo", "--start", "inf"}, false, "", 60, false, false, 0.0, false, 0},
+    {"start two points", {"demo", "--start", "1.2.3"}, false, "", 60, false, false, 0.0, false, 0},
+    {"start point alone", {"demo", "--start", "."}, false, "", 60, false, false, 0.0, false, 0},
+    {"start empty", {"demo", "--start", ""}, false, "", 60, false, false, 0.0, false, 0},
+    {"start beyond any position", {"demo", "--start", "2000000000"}, false, "", 60, false, false, 0.0, false, 0},
+    {"start missing", {"demo", "--start"}, false, "", 60, false, false, 0.0, false, 0},
+};
+
+TEST(CommandLine, TableOfOptions) {
+  for (const OptionCase& c : optionCases) {
+    SCOPED_TRACE(c.name);
+    const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
+    EXPECT_EQ(line.valid, c.valid) << line.error;
+    EXPECT_EQ(line.help, c.help);
+    if (!c.valid) {
+      EXPECT_FALSE(line.error.empty());
+      continue;
+    }
+    EXPECT_EQ(line.captureFile, c.captureFile);
+    EXPECT_EQ(line.fps, c.fps);
+    EXPECT_EQ(line.windowed, c.windowed);
+    EXPECT_EQ(line.vsync, c.vsync);
+    EXPECT_EQ(line.startBeat, c.startBeat);
+    EXPECT_EQ(line.warnings.size(), c.warnings);
+  }
+}
+
+TEST(CommandLine, RefusalsNameTheOptionAndTheValue) {
+  const struct {
+    std::vector<const char*> args;
+    const char* option;
+    const char* value;
+  } cases[] = {
+      {{"demo", "--fps", "30fps"}, "--fps", "'30fps'"},
+      {{"demo", "--start", "-1"}, "--start", "'-1'"},
+      {{"demo", "--capture", "--windowed"}, "--capture", "'--windowed'"},
+      {{"demo", "--fps"}, "--fps", "missing"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
+    ASSERT_FALSE(line.valid);
+    EXPECT_EQ(line.error.rfind(std::string(c.option) + ": ", 0), 0u) << line.error;
+    EXPECT_NE(line.error.find(c.value), std::string::npos) << line.error;
+  }
+}
+
+TEST(CommandLine, UnknownOptionWarning) {
+  const char* args[] = {"demo", "--fullscreen", "--res", "640", "480"};
+  const CommandLine line = parseCommandLine(5, args, 1920, 1080);
+  ASSERT_EQ(line.warnings.size(), 1u);
+  EXPECT_EQ(line.warnings[0], "warning: ignoring unknown option --fullscreen");
+}
+
+TEST(CommandLine, HelpListsEveryOptionOnItsOwnLineAndTheKeys) {
+  const std::string help = helpText();
+  for (const char* option : {"--res", "--windowed", "--vsync", "--start", "--capture", "--fps", "--help"}) {
+    EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+  }
+  for (const char* key : {"Escape", "Left", "Up", "Right", "Down"}) EXPECT_NE(help.find(key), std::string::npos) << key;
+}
+
+// round(beat x 70560), then down to a whole 4-byte sample frame.
+TEST(CommandLine, StartPositionInBytes) {
+  const struct {
+    double beat;
+    std::int64_t bytes;
+  } cases[] = {
+      {0.0, 0},           {1.0, 70560},        {0.5, 35280},          {300.0, 21168000},
+      {0.0001, 4},        {0.00003, 0},        {100.00003, 7056000}, {303.99999, 21450236},
+  };
+  for (const auto& c : cases) EXPECT_EQ(startPosition(c.beat), c.bytes) << c.beat;
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+#include "app/capture.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app_window.h"
+#include "app/capture_encoder.h"
+#include "app/command_line.h"
+#include "app/frame_grab.h"
+#include "app/globals.h"
+#include "app/music.h"
+#include "app/startup.h"
+#include "app/timeline.h"
+#include "platform/window.h"
+
+namespace {
+
+volatile sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int signal) { stopSignal = signal; }
+
+// Ctrl+C and SIGTERM end the capture in order; a second one ends the process at once (the
+// encoder still finalises the file when its input closes). Installed before the video starts,
+// so SDL leaves these signals alone. SIGPIPE is ignored: a failed write reports an ended encoder.
+void installSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+// With no display to open, SDL's offscreen driver (EGL, no window system) takes its place.
+void chooseVideoDriver() {
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
+std::string formatSeconds(double seconds) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", seconds);
+  return text;
+}
+
+std::string minutesAndSeconds(double seconds) {
+  const long whole = std::lround(seconds);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+  return text;
+}
+
+int fail(const char* text) {
+  std::fprintf(stderr, "capture: %s\n", text);
+  return exitCapture;
+}
+
+// Start-up of a capture: a plain window (no display-mode switch, swaps never wait), the
+// programs, captions, render targets, camera, lights and screen quad. 0 or the exit code.
+int startGraphics() {
+  appWindow = new AppWindow;
+  appWindow->fullscreen = false;
+  appWindow->swapInterval = 0;
+  if (!appWindow->create()) {
+    platform::showMessageBox("Error", "Failed to create window!");
+    return exitWindow;
+  }
+  if (const int failure = loadGraphics()) return failure;
+  createCameraAndLights();
+  createScreenQuad();
+  return 0;
+}
+
+// True when the window asks to stop: closed, or Escape. Other messages are dropped: without a
+// playing music stream there is nothing to seek.
+bool stopRequestedByWindow() {
+  bool stop = false;
+  platform::Message message;
+  while (platform::peekMessage(message)) {
+    if (message.kind == platform::MessageKind::Close) stop = true;
+    if (message.kind == platform::MessageKind::KeyDown && message.key == platform::keyEscape) stop = true;
+  }
+  return stop;
+}
+
+}  // namespace
+
+double captureBeat(std::int64_t frame, int fps) { return static_cast<double>(frame) / fps * 2.5; }
+
+CapturePlan planCapture(double startBeat, int fps) {
+  CapturePlan plan;
+  std::int64_t k = static_cast<std::int64_t>(std::ceil(startBeat / 2.5 * fps));
+  while (k > 0 && captureBeat(k - 1, fps) >= startBeat) --k;
+  while (captureBeat(k, fps) < startBeat) ++k;
+  plan.firstFrame = k;
+  while (!timelineStep(captureBeat(k, fps)).quit) ++k;
+  plan.frameCount = k - plan.firstFrame;
+  plan.audioStart = static_cast<double>(plan.firstFrame) / fps;
+  return plan;
+}
+
+std::vector<std::string> ffmpegArguments(int width, int height, int fps, double audioStart,
+                                         const std::string& musicPath, const std::string& outputPath) {
+  return {"ffmpeg", "-hide_banner", "-nostats", "-loglevel", "error", "-y",
+          "-f", "rawvideo", "-pix_fmt", "rgb24",
+          "-video_size", std::to_string(width) + "x" + std::to_string(height),
+          "-framerate", std::to_string(fps), "-i", "pipe:0",
+          "-ss", formatSeconds(audioStart), "-i", "file:" + musicPath,
+          "-map", "0:v:0", "-map", "1:a:0", "-af", "apad", "-shortest",
+          "-c:v", "libx264", "-pix_fmt", "yuv420p", "-preset", "veryfast", "-crf", "18",
+          "-c:a", "aac", "-b:a", "192k",
+          "file:" + outputPath};
+}
+
+std::string progressLine(std::int64_t done, std::int64_t total, double elapsedSeconds) {
+  constexpr int barWidth = 24;
+  const double fraction = total > 0 ? static_cast<double>(done) / total : 1.0;
+  const int filled = static_cast<int>(fraction * barWidth);
+  const double rate = elapsedSeconds > 0 ? done / elapsedSeconds : 0.0;
+  std::string line = "frame " + std::to_string(done) + "/" + std::to_string(total) + " [";
+  line += std::string(filled, '#') + std::string(barWidth - filled, '.') + "]";
+  char tail[96];
+  std::snprintf(tail, sizeof tail, " %5.1f%%  %5.1f fps  %s left", fraction * 100.0, rate,
+                rate > 0 ? minutesAndSeconds((total - done) / rate).c_str() : "?:??");
+  return line + tail;
+}
+
+int runCapture(const CommandLine& line) {
+  const CapturePlan plan = planCapture(line.startBeat, line.fps);
+  if (plan.frameCount == 0) return fail("no frame to capture between the start beat and the end of the demo");
+  if (screenWidth % 2 != 0 || screenHeight % 2 != 0) {
+    std::fprintf(stderr, "--res: %dx%d cannot be captured: H.264 4:2:0 needs an even width and height\n",
+                 screenWidth, screenHeight);
+    return exitCommandLine;
+  }
+  const std::string ffmpeg = findOnPath("ffmpeg");
+  if (ffmpeg.empty()) return fail("ffmpeg not found on PATH (on Debian: apt-get install ffmpeg)");
+  if (std::FILE* music = std::fopen(musicFile, "rb")) {
+    std::fclose(music);
+  } else {
+    std::fprintf(stderr, "%s: %s\nError: Failed to load music\n", musicFile, std::strerror(errno));
+    return exitMusic;
+  }
+
+  installSignalHandlers();
+  chooseVideoDriver();
+  if (const int failure = startGraphics()) return failure;
+  if (stopSignal) return exitInterrupted;
+
+  EncoderProcess encoder;
+  std::string error;
+  if (!encoder.start(ffmpeg,
+                     ffmpegArguments(screenWidth, screenHeight, line.fps, plan.audioStart, musicFile,
+                                     line.captureFile),
+                     &error)) {
+    return fail(error.c_str());
+  }
+
+  FrameGrabber grabber(screenWidth, screenHeight);
+  const auto began = std::chrono::steady_clock::now();
+  auto shown = began - std::chrono::seconds(1);
+  const auto showProgress = [&](std::int64_t done, bool force) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - shown < std::chrono::milliseconds(200)) return;
+    shown = now;
+    const double elapsed = std::chrono::duration<double>(now - began).count();
+    std::fprintf(stderr, "\r%s ", progressLine(done, plan.frameCount, elapsed).c_str());
+    std::fflush(stderr);
+  };
+
+  std::int64_t done = 0;
+  bool encoderGone = false;
+  bool interrupted = false;
+  for (; done < plan.frameCount; ++done) {
+    if (stopSignal || stopRequestedByWindow()) {
+      interrupted = true;
+      break;
+    }
+    const std::uint64_t presented = grabber.frames;
+    drawFrameAt(captureBeat(plan.firstFrame + done, line.fps));
+    if (grabber.frames == presented) return fail("a frame was not presented; the window is gone");
+    if (!encoder.write(grabber.pixels.data(), grabber.pixels.size())) {
+      encoderGone = true;
+      break;
+    }
+    showProgress(done + 1, false);
+  }
+  showProgress(done, true);
+  std::fputc('\n', stderr);
+
+  const int status = encoder.finish();
+  if (encoderGone || status != 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, "ffmpeg failed (exit code %d) after %lld frames; see its message above",
+                  status, static_cast<long long>(done));
+    return fail(text);
+  }
+  std::fprintf(stderr, "capture: %s %s: %lld frames, %.2f s at %d fps\n", interrupted ? "stopped early," : "wrote",
+               line.captureFile.c_str(), static_cast<long long>(done), static_cast<double>(done) / line.fps,
+               line.fps);
+  return interrupted ? exitInterrupted : 0;
+}

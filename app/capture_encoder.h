@@ -1,0 +1,36 @@
+#pragma once
+// The ffmpeg process of a capture: started with an argument vector (never through a shell),
+// fed raw frames on its standard input, finished by closing that input.
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The first executable file called `name` in the directories of $PATH (or of
+// "/usr/local/bin:/usr/bin:/bin" when PATH is unset); "" when there is none. An empty PATH
+// entry means the current directory.
+std::string findOnPath(const char* name);
+
+class EncoderProcess {
+ public:
+  EncoderProcess() = default;
+  ~EncoderProcess();  // finishes a running process
+  EncoderProcess(const EncoderProcess&) = delete;
+  EncoderProcess& operator=(const EncoderProcess&) = delete;
+
+  // Runs `program` with `arguments` (argv[0] included) in a process group of its own, so that
+  // Ctrl+C in the terminal reaches only the demo, which then closes the input in order.
+  // False with the reason in `error`.
+  bool start(const std::string& program, const std::vector<std::string>& arguments, std::string* error);
+  // Writes all of `data` to the process's standard input. False once the process no longer
+  // reads (it has ended or closed its input); SIGPIPE must be ignored by the caller.
+  bool write(const void* data, std::size_t size);
+  // Closes the input and waits for the process. Its exit code, or 128 + the signal that ended
+  // it, or -1 when it was never started.
+  int finish();
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;  // write end of the pipe to the process's standard input
+};
