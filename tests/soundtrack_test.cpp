@@ -1,0 +1,105 @@
+// The committed soundtrack data/mzk.mp3 and the synthesizer that renders it.
+#include <gtest/gtest.h>
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "tools/synth/dsp.h"
+#include "tools/synth/render.h"
+
+namespace {
+
+const std::string mp3Path = std::string(DEMO_SOURCE_DIR) + "/data/mzk.mp3";
+constexpr std::int64_t timelineFrames = 5362560;  // 304 beats, 121.6 s
+
+const std::vector<std::int16_t>& decodedTrack() {
+  static const std::vector<std::int16_t> pcm = [] {
+    std::vector<std::int16_t> out;
+    std::string error;
+    EXPECT_TRUE(platform::decodeMp3(mp3Path.c_str(), &out, &error)) << error;
+    return out;
+  }();
+  return pcm;
+}
+
+TEST(Soundtrack, FileIsStereoAt44100Hz) {
+  mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+  ASSERT_NE(handle, nullptr);
+  ASSERT_EQ(mpg123_open(handle, mp3Path.c_str()), MPG123_OK) << mp3Path;
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  ASSERT_EQ(mpg123_getformat(handle, &rate, &channels, &encoding), MPG123_OK);
+  EXPECT_EQ(rate, 44100);
+  EXPECT_EQ(channels, 2);
+  mpg123_close(handle);
+  mpg123_delete(handle);
+}
+
+// Gapless decoding returns exactly the rendered frames: the encoder's delay and padding are
+// gone, and the timeline's 304 beats fit with the tail to spare.
+TEST(Soundtrack, DecodesToTheWholeTrack) {
+  const std::vector<std::int16_t>& pcm = decodedTrack();
+  ASSERT_EQ(pcm.size() % 2, 0u);
+  const auto frames = static_cast<std::int64_t>(pcm.size() / 2);
+  EXPECT_GE(frames, timelineFrames);
+  EXPECT_EQ(frames, synth::trackFrames);
+}
+
+// The decoded file lines up with a fresh render of its first two beats: the first downbeat
+// is at frame 0 (within 1 ms), and the file was rendered from this synthesizer. Compared
+// below 1 kHz, where the encoding is close to exact.
+TEST(Soundtrack, FirstDownbeatDecodesAtFrameZero) {
+  const std::vector<std::int16_t>& decoded = decodedTrack();
+  const std::vector<std::int16_t> rendered = synth::renderTrack(2 * synth::samplesPerBeat);
+  const std::int64_t window = synth::samplesPerBeat;
+  const int maxLag = 441;  // 10 ms
+  ASSERT_GE(static_cast<std::int64_t>(decoded.size()), 2 * (window + maxLag));
+  auto lowBand = [](const std::vector<std::int16_t>& pcm, std::int64_t frames) {
+    synth::Svf filter;
+    filter.set(1000.0, 0.0);
+    std::vector<double> out(static_cast<std::size_t>(frames));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = filter.lowpass((pcm[2 * i] + pcm[2 * i + 1]) * 0.5);
+    return out;
+  };
+  const std::vector<double> r = lowBand(rendered, window + maxLag);
+  const std::vector<double> d = lowBand(decoded, window + 2 * maxLag);
+  int bestLag = 0;
+  double best = -1.0;
+  for (int lag = -maxLag; lag <= maxLag; ++lag) {
+    double dot = 0.0;
+    for (std::int64_t i = maxLag; i < window; ++i) dot += r[i] * d[i + lag];
+    if (dot > best) {
+      best = dot;
+      bestLag = lag;
+    }
+  }
+  double energyR = 0.0, energyD = 0.0;
+  for (std::int64_t i = maxLag; i < window; ++i) {
+    energyR += r[i] * r[i];
+    energyD += d[i + bestLag] * d[i + bestLag];
+  }
+  EXPECT_LE(std::abs(bestLag), 44) << "first downbeat decodes " << bestLag << " frames off";
+  EXPECT_GT(best / std::sqrt(energyR * energyD), 0.99) << "data/mzk.mp3 differs from the render";
+}
+
+// Two renders give the same samples, and the limiter holds every sample under its ceiling.
+// The first 170 beats cover every instrument.
+TEST(Soundtrack, RenderIsDeterministicAndUnderTheCeiling) {
+  const std::int64_t frames = 170 * synth::samplesPerBeat;
+  const std::vector<std::int16_t> first = synth::renderTrack(frames);
+  const std::vector<std::int16_t> second = synth::renderTrack(frames);
+  ASSERT_EQ(first.size(), static_cast<std::size_t>(2 * frames));
+  EXPECT_TRUE(first == second);
+  const double ceiling = synth::dbGain(synth::ceilingDb) * 32767.0 + 1.0;
+  int peak = 0;
+  for (std::int16_t s : first) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  EXPECT_LE(peak, ceiling);
+  EXPECT_GT(peak, 0.5 * ceiling);
+}
+
+}  // namespace
