@@ -4,6 +4,7 @@
 //   synth --mp3 FILE      MP3 (192 kbit/s CBR, gapless Info tag)
 //   synth --beats N ...   render only the first N beats
 // Several outputs may be given at once; the track is rendered once.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, cons
                std::size_t headerSize = 0) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
-    std::fprintf(stderr, "synth: cannot open %s for writing\n", path.c_str());
+    std::fprintf(stderr, "synth: cannot open %s for writing: %s\n", path.c_str(), std::strerror(errno));
     return false;
   }
   bool ok = (headerSize == 0 || std::fwrite(header, 1, headerSize, file) == headerSize) &&
@@ -80,7 +81,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "synth: --beats needs a positive number, got '%s'\n", value.c_str());
         return 2;
       }
-      frames = synth::sampleAt(beats);
+      // Past the track's end the whole track is rendered.
+      const double trackBeats = static_cast<double>(synth::trackFrames) / synth::samplesPerBeat;
+      frames = synth::sampleAt(beats < trackBeats ? beats : trackBeats);
     } else {
       return usage();
     }

@@ -15,7 +15,8 @@ constexpr std::uint64_t seedOf(std::uint64_t instrument, std::size_t index) {
   return instrument * 0x100000000ull + index;
 }
 
-std::int64_t framesOf(double beats) { return sampleAt(beats); }
+// Frames in a length of `beats` beats.
+std::int64_t lengthFrames(double beats) { return sampleAt(beats); }
 
 // How far each frame is ducked by the kicks, 0..1: down within 4 ms of a kick, held for
 // 20 ms, then back up along a smoothstep over 300 ms.
@@ -73,30 +74,30 @@ std::vector<std::int16_t> renderTrack(std::int64_t frames) {
       playCrash(hats, sampleAt(score.crashes[i].beat), 0.6 * score.crashes[i].velocity, seedOf(6, i));
   for (std::size_t i = 0; i < score.risers.size(); ++i) {
     const Sweep& r = score.risers[i];
-    if (starts(r.beat)) playRiser(fx, sampleAt(r.beat), framesOf(r.length), 0.33 * r.velocity, seedOf(7, i));
+    if (starts(r.beat)) playRiser(fx, sampleAt(r.beat), lengthFrames(r.length), 0.33 * r.velocity, seedOf(7, i));
   }
   for (std::size_t i = 0; i < score.rings.size(); ++i)
     if (starts(score.rings[i].beat))
       playRing(fx, sampleAt(score.rings[i].beat), 0.45 * score.rings[i].velocity, seedOf(8, i));
   for (const Note& n : score.bass)
     if (starts(n.beat))
-      playBass(bass, sampleAt(n.beat), framesOf(n.length), n.pitch, 0.42 * n.velocity, bassBrightness(n.beat));
+      playBass(bass, sampleAt(n.beat), lengthFrames(n.length), n.pitch, 0.42 * n.velocity, bassBrightness(n.beat));
   for (std::size_t i = 0; i < score.pads.size(); ++i) {
     const Note& n = score.pads[i];
-    if (starts(n.beat)) playPad(pad, sampleAt(n.beat), framesOf(n.length), n.pitch, 0.4 * n.velocity, seedOf(9, i));
+    if (starts(n.beat)) playPad(pad, sampleAt(n.beat), lengthFrames(n.length), n.pitch, 0.4 * n.velocity, seedOf(9, i));
   }
   for (const Note& n : score.lead)
-    if (starts(n.beat)) playLead(lead, sampleAt(n.beat), framesOf(n.length), n.pitch, 0.55 * n.velocity);
+    if (starts(n.beat)) playLead(lead, sampleAt(n.beat), lengthFrames(n.length), n.pitch, 0.55 * n.velocity);
   for (std::size_t i = 0; i < score.plucks.size(); ++i) {
     const Note& n = score.plucks[i];
     if (starts(n.beat))
-      playPluck(pluck, sampleAt(n.beat), framesOf(n.length), n.pitch, 0.75 * n.velocity,
+      playPluck(pluck, sampleAt(n.beat), lengthFrames(n.length), n.pitch, 0.75 * n.velocity,
                 pluckBrightness(n.beat), i % 2 == 0 ? -0.35 : 0.35);
   }
   for (std::size_t i = 0; i < score.bells.size(); ++i) {
     const Note& n = score.bells[i];
     if (starts(n.beat))
-      playBell(bell, sampleAt(n.beat), framesOf(n.length), n.pitch, 0.45 * n.velocity, i % 2 == 0 ? -0.25 : 0.25);
+      playBell(bell, sampleAt(n.beat), lengthFrames(n.length), n.pitch, 0.45 * n.velocity, i % 2 == 0 ? -0.25 : 0.25);
   }
 
   lowpassBus(pad, [](std::int64_t i) { return padCutoff(static_cast<double>(i) / samplesPerBeat); }, 0.2);
@@ -119,7 +120,7 @@ std::vector<std::int16_t> renderTrack(std::int64_t frames) {
   delaySend.mix(bell, 0.35);
   delaySend.mix(fx, 0.2);
   addReverb(reverbSend, wet, 0.8, 0.3);
-  addPingPongDelay(delaySend, wet, framesOf(0.75), 0.4, 3500.0);
+  addPingPongDelay(delaySend, wet, lengthFrames(0.75), 0.4, 3500.0);
   duckBus(wet, duck, 0.3);
 
   Bus master(frames);
