@@ -3,13 +3,16 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
+#include "tools/synth/bus.h"
 #include "tools/synth/dsp.h"
+#include "tools/synth/instruments.h"
 #include "tools/synth/render.h"
 
 namespace {
@@ -100,6 +103,51 @@ TEST(Soundtrack, RenderIsDeterministicAndUnderTheCeiling) {
   for (std::int16_t s : first) peak = std::max(peak, std::abs(static_cast<int>(s)));
   EXPECT_LE(peak, ceiling);
   EXPECT_GT(peak, 0.5 * ceiling);
+}
+
+// Every instrument's note rises from silence at its first frame and is back at silence by
+// its last: no note edge clicks, and nothing sounds outside the note.
+TEST(Soundtrack, EveryNoteStartsAndEndsAtSilence) {
+  using synth::Bus;
+  constexpr std::int64_t start = 100, frames = 22050;  // notes of 0.5 s
+  struct Case {
+    const char* name;
+    std::function<void(Bus&)> play;
+  };
+  const Case cases[] = {
+      {"kick", [](Bus& b) { synth::playKick(b, start, 1.0); }},
+      {"clap", [](Bus& b) { synth::playClap(b, start, 1.0, 1); }},
+      {"snare", [](Bus& b) { synth::playSnare(b, start, 1.0, 1); }},
+      {"closed hat", [](Bus& b) { synth::playHat(b, start, 1.0, false, 0.3, 1); }},
+      {"open hat", [](Bus& b) { synth::playHat(b, start, 1.0, true, -0.3, 1); }},
+      {"crash", [](Bus& b) { synth::playCrash(b, start, 1.0, 1); }},
+      {"riser", [](Bus& b) { synth::playRiser(b, start, frames, 1.0, 1); }},
+      {"ring", [](Bus& b) { synth::playRing(b, start, 1.0, 1); }},
+      {"bass", [](Bus& b) { synth::playBass(b, start, frames, 45, 1.0, 1.0); }},
+      {"pad", [](Bus& b) { synth::playPad(b, start, frames, 57, 1.0, 1); }},
+      {"lead", [](Bus& b) { synth::playLead(b, start, frames, 76, 1.0); }},
+      {"pluck", [](Bus& b) { synth::playPluck(b, start, frames, 81, 1.0, 1.0, 0.0); }},
+      {"bell", [](Bus& b) { synth::playBell(b, start, frames, 69, 1.0, 0.0); }},
+  };
+  for (const Case& c : cases) {
+    Bus bus(start + 4 * synth::sampleRate);
+    c.play(bus);
+    double peak = 0.0;
+    std::int64_t first = -1, last = -1;
+    for (std::int64_t i = 0; i < bus.frames(); ++i) {
+      const double v = std::max(std::fabs(bus.left[i]), std::fabs(bus.right[i]));
+      peak = std::max(peak, v);
+      if (v > 0.0) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    }
+    ASSERT_GT(peak, 0.05) << c.name;
+    EXPECT_GE(first, start) << c.name;
+    const double edge = 0.02 * peak;
+    for (std::int64_t i : {first, last})
+      EXPECT_LE(std::max(std::fabs(bus.left[i]), std::fabs(bus.right[i])), edge) << c.name << " at frame " << i;
+  }
 }
 
 }  // namespace
