@@ -1,42 +1,32 @@
 #version 330 core
 // Cylinder field look: a hot orange grade, heat shimmer and flashes on the beat, strongest on
-// the first beat of every four. Light also rises: bright parts bleed a little upward.
+// the first beat of every four. One tap.
 
 uniform sampler2D renderedTexture;
-uniform vec2 resolution;  // output size, pixels
-uniform float time;       // beats since the section start (150 BPM)
+uniform float time;  // beats since the section start (150 BPM)
 
 in vec2 uv;
+flat in vec4 beat;   // see screenquad.vert
+flat in vec4 pixel;
+
 out vec4 fragColor;
 
 const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
 const vec3 flashColor = vec3(1.0, 0.55, 0.25);
-
-vec3 tap(vec2 p, ivec2 size) {
-  return texelFetch(renderedTexture, clamp(ivec2(p), ivec2(0), size - 1), 0).rgb;
-}
-
-// Black -> deep red -> orange -> pale yellow.
-vec3 heat(float l) {
-  return clamp(vec3(l * 2.2, l * l * 1.9 - 0.02, l * l * l * 1.6 - 0.1), 0.0, 1.0);
-}
+const vec3 hotPush = vec3(0.25, 0.06, -0.06);
 
 void main() {
-  ivec2 size = textureSize(renderedTexture, 0);
-  float scale = resolution.y / 1080.0;
-  float beatPhase = fract(time);
-  float downbeat = step(mod(time, 4.0), 1.0);
-  float flash = pow(1.0 - beatPhase, 6.0) * (0.12 + 0.2 * downbeat);
+  float wave = abs(fract(uv.y * 24.0 + time * 1.5) - 0.5) * 4.0 - 1.0;  // triangle, -1 .. 1
+  vec2 p = vec2(uv.x + wave * 1.5 * pixel.x * pixel.z, uv.y);
 
-  vec2 p = uv * vec2(size);
-  p.x += sin(uv.y * 60.0 + time * 9.0) * 1.5 * scale;  // shimmer, pixels
+  vec3 color = texture(renderedTexture, p).rgb;
 
-  vec3 color = tap(p, size);
-  vec3 rising = max(tap(p - vec2(0.0, 4.0 * scale), size), tap(p - vec2(0.0, 10.0 * scale), size) * 0.7);
-  color = max(color, rising * 0.55);
+  // Hot grade: warm tint, and the brighter a part the more it leans from red to orange.
+  float l = min(dot(color, luma), 1.0);
+  color = color * vec3(1.15, 0.95, 0.75) + l * (1.0 - l) * hotPush;
 
-  float l = dot(color, luma);
-  color = mix(color * vec3(1.15, 0.98, 0.8), heat(l * 1.1), 0.4) * 1.15;
-  color += flash * flashColor;
+  float downbeat = beat.z < 0.25 ? 1.0 : 0.0;
+  float flash = beat.y * beat.y * (0.15 + 0.25 * downbeat);
+  color += (l - l * l) * (0.3 + flash) * flashColor * 1.2;
   fragColor = vec4(color, 1.0);
 }

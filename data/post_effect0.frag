@@ -1,40 +1,30 @@
 #version 330 core
-// Spiral chains look: a glow around the bright parts that swells on every beat, cool blue.
-// Five taps: the pixel and four diagonal neighbours whose distance grows with the pulse.
+// Spiral chains look: the bright parts throw a cool blue glint along a diagonal that swells on
+// every beat and flips direction from beat to beat. Three taps.
 
 uniform sampler2D renderedTexture;
-uniform vec2 resolution;  // output size, pixels
-uniform float time;       // beats since the section start (150 BPM)
 
 in vec2 uv;
+flat in vec4 beat;   // see screenquad.vert
+flat in vec4 pixel;
+
 out vec4 fragColor;
 
-const float threshold = 0.25;   // luminance above which a tap contributes glow
-const vec3 glowTint = vec3(0.7, 0.9, 1.3);
+const float threshold = 0.5;  // per channel; only light above it glows
+const vec3 glowTint = vec3(0.6, 0.85, 1.4);
 const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
 
-vec3 tap(vec2 p, ivec2 size) {
-  return texelFetch(renderedTexture, clamp(ivec2(p), ivec2(0), size - 1), 0).rgb;
-}
-
-vec3 brightPart(vec3 c) {
-  float l = dot(c, luma);
-  return c * (max(l - threshold, 0.0) / max(l, 1e-4));
-}
 
 void main() {
-  ivec2 size = textureSize(renderedTexture, 0);
-  vec2 p = uv * vec2(size);
-  float beatPulse = exp(-fract(time) * 4.0);
-  float radius = (3.0 + 7.0 * beatPulse) * resolution.y / 1080.0;
+  float flip = mod(beat.w, 2.0) * 2.0 - 1.0;
+  vec2 reach = vec2(flip, 1.0) * pixel.xy * pixel.z * (4.0 + 10.0 * beat.y);
 
-  vec3 color = tap(p, size);
-  vec3 glow = brightPart(tap(p + vec2(radius, radius), size))
-            + brightPart(tap(p + vec2(-radius, radius), size))
-            + brightPart(tap(p + vec2(radius, -radius), size))
-            + brightPart(tap(p + vec2(-radius, -radius), size));
-  glow *= 0.25 * (0.8 + 1.2 * beatPulse);
+  vec3 color = texture(renderedTexture, uv).rgb;
+  vec3 a = texture(renderedTexture, clamp(uv + reach, 0.0, 1.0)).rgb;
+  vec3 b = texture(renderedTexture, clamp(uv - reach, 0.0, 1.0)).rgb;
+  vec3 glow = max(a + b - 2.0 * threshold, 0.0);
 
-  color = color * (1.1 + 0.08 * beatPulse) + glow * glowTint + brightPart(color) * 0.3;
+  float l = min(dot(color, luma), 1.0);
+  color += (l - l * l) * (0.35 + 0.15 * beat.y) + glow * glowTint * (0.35 + 0.6 * beat.y);
   fragColor = vec4(color, 1.0);
 }

@@ -1,38 +1,29 @@
 #version 330 core
-// Greetings look, one greeting per four beats: each step opens with a soft white flash and a
-// slight zoom that settles, the colour returns from a washed-out pastel, and a gentle glow
-// keeps the letters clear.
+// Greetings look, one greeting per four beats: each step opens with a soft flash and a slight
+// zoom that settles while the colour returns from a washed-out pastel; a small halo keeps the
+// letters clear. Two taps.
 
 uniform sampler2D renderedTexture;
-uniform vec2 resolution;  // output size, pixels
-uniform float time;       // beats since the section start (150 BPM)
 
 in vec2 uv;
+flat in vec4 beat;   // see screenquad.vert; z is the phase through the greeting
+flat in vec4 pixel;
+
 out vec4 fragColor;
 
 const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
-const float stepBeats = 4.0;
-
-vec3 tap(vec2 p, ivec2 size) {
-  return texelFetch(renderedTexture, clamp(ivec2(p), ivec2(0), size - 1), 0).rgb;
-}
 
 void main() {
-  ivec2 size = textureSize(renderedTexture, 0);
-  float stepPhase = fract(time / stepBeats);  // 0 .. 1 through the greeting
-  float settle = (1.0 - stepPhase) * (1.0 - stepPhase) * (1.0 - stepPhase);
-  float beatPulse = exp(-fract(time) * 5.0);
+  float rest = 1.0 - beat.z;
+  float settle = rest * rest * rest;
 
-  vec2 zoomed = 0.5 + (uv - 0.5) / (1.0 + 0.05 * settle);
-  vec2 p = zoomed * vec2(size);
-  float spread = 3.0 * resolution.y / 1080.0;
-  vec3 color = tap(p, size);
-  vec3 halo = 0.5 * (tap(p + vec2(spread, -spread), size) + tap(p - vec2(spread, -spread), size));
-  color = max(color, halo * 0.8) * (1.15 + 0.06 * beatPulse);
+  vec2 p = 0.5 + (uv - 0.5) * (1.0 - 0.05 * settle);
+  vec3 color = texture(renderedTexture, p).rgb;
+  vec3 halo = texture(renderedTexture, clamp(p + vec2(3.0, -3.0) * pixel.xy * pixel.z, 0.0, 1.0)).rgb;
+  color = max(color, halo * 0.7);
 
-  float l = dot(color, luma);
-  vec3 pastel = mix(vec3(l), color, 0.4) * 1.2 + 0.12;
-  color = mix(color, pastel, settle);
-  color += vec3(0.9, 0.95, 1.0) * 0.35 * pow(max(1.0 - stepPhase * 6.0, 0.0), 2.0);  // step flash
+  float l = min(dot(color, luma), 1.0);
+  float flash = max(1.0 - beat.z * 6.0, 0.0);  // first two thirds of a beat
+  color = mix(color, vec3(l), 0.6 * settle) + (l - l * l) * (0.35 + 0.05 * beat.y + 0.3 * flash * flash);
   fragColor = vec4(color, 1.0);
 }
