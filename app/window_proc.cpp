@@ -10,13 +10,25 @@ namespace {
 
 void seekBy(std::int64_t bytes) { seekMusic(musicStream->position() + bytes); }
 
-void keyDown(int key) {
-  switch (key) {
+// Alt+Enter: fullscreen at the desktop's size <-> a window; the cursor shows in a window only.
+// The picture keeps its screenWidth x screenHeight size either way.
+void toggleFullscreen(platform::Window* window) {
+  const bool fullscreen = !platform::isFullscreen(window);
+  platform::setFullscreen(window, fullscreen);
+  platform::showCursor(!fullscreen);
+  if (auto* record = static_cast<AppWindow*>(platform::userData(window))) record->fullscreen = fullscreen;
+}
+
+void keyDown(platform::Window* window, const platform::Message& message) {
+  switch (message.key) {
     case platform::keyEscape: platform::postQuitMessage(0); break;
     case platform::keyLeft: seekBy(shortSeekBytes); break;
     case platform::keyUp: seekBy(longSeekBytes); break;
     case platform::keyRight: seekBy(-shortSeekBytes); break;
     case platform::keyDown: seekBy(-longSeekBytes); break;
+    case platform::keyReturn:
+      if (message.alt) toggleFullscreen(window);
+      break;
     default: break;
   }
 }
@@ -44,7 +56,7 @@ std::intptr_t windowProc(platform::Window* window, const platform::Message& mess
       platform::postQuitMessage(0);
       break;
     case MessageKind::KeyDown:
-      keyDown(message.key);
+      keyDown(window, message);
       break;
     default:
       break;

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# As a viewer: the demo at --res 320 180 shows a real picture of the intro; seeking forward
+# with Up (2.5 s) and Left (0.25 s) carries it into the spiral chains, whose golden frame the
+# screen then matches better than the intro's; Alt+F4 closes the window and ends the program
+# with exit code 0.
+source "$(dirname "$0")/lib/common.bash" "$@"
+source "$(dirname "$0")/lib/pictures.bash"
+start_display
+data=$(make_data_dir)
+start_demo "$data" --res 320 180
+# The frame-rate title shows once frames have been drawn for a second: the intro is playing.
+window=$(find_window "Demo FPS" 60) || fail "no window titled 'Demo FPS: n' appeared"
+shot "$window" "$WORK/intro.png"
+seeked_at=$SECONDS
+
+colours=$(identify -format '%k' "$WORK/intro.png")
+spread=$(identify -format '%[fx:int(standard_deviation*1000)]' "$WORK/intro.png")
+[ "$colours" -ge 200 ] || fail "screenshot has only $colours colours"
+[ "$spread" -ge 20 ] || fail "screenshot is nearly flat (standard deviation $spread/1000)"
+to_intro=$(difference "$WORK/intro.png" "$GOLDEN/beat_016.png")
+to_chains=$(difference "$WORK/intro.png" "$GOLDEN/beat_048.png")
+[ "$to_intro" -lt "$to_chains" ] ||
+  fail "at start the screen is not nearer the intro ($to_intro) than the spiral chains ($to_chains)"
+
+# 6 x 6.25 + 4 x 0.625 = 40 beats on from the first seconds of the intro. The spiral turns
+# quickly, so the screen is sampled for a few seconds around beat 48 of the golden frame.
+# Unseeked, the demo would still be in the intro (before beat 32) for at least 10 seconds.
+for key in Up Up Up Up Up Up Left Left Left Left; do press "$window" "$key"; done
+matched=""
+for n in $(seq 12); do
+  shot "$window" "$WORK/later_$n.png"
+  to_intro=$(difference "$WORK/later_$n.png" "$GOLDEN/beat_016.png")
+  to_chains=$(difference "$WORK/later_$n.png" "$GOLDEN/beat_048.png")
+  [ "$to_intro" -ge 60 ] || fail "after seeking, screenshot $n is still the intro ($to_intro)"
+  if [ "$to_chains" -lt "$to_intro" ]; then matched="$to_chains < $to_intro"; break; fi
+  sleep 0.25
+done
+[ $((SECONDS - seeked_at)) -lt 10 ] || fail "the screenshots took too long to prove the seek"
+[ -n "$matched" ] || fail "after seeking, no screenshot was nearer the spiral chains than the intro"
+
+press "$window" alt+F4
+wait_demo 20
+[ "$DEMO_CODE" = "0" ] || fail "exit code after Alt+F4: $DEMO_CODE"
+echo "PASS: picture of $colours colours, seek into the spiral chains ($matched), Alt+F4 exits 0"
