@@ -204,11 +204,13 @@ void addMelodies(Score& s) {
   // The second half of the climax doubles the tree melody an octave up on bells.
   for (const Phrase& p : treeMelody) s.bells.push_back({224.0 + p.at, p.length + 1.0, p.note + 12, 0.45});
 
-  // Intro bells: the chord's top note every 8 beats, an answer 4 beats later.
-  for (double b = 0.0; b < 32.0; b += 8.0) {
+  // Bells on the view cuts of the intro and the chains: the chord's top note every 8 beats,
+  // an answer 4 beats later; softer once the groove has entered.
+  for (double b = 0.0; b < 64.0; b += 8.0) {
     const Chord& chord = chordAt(b);
-    s.bells.push_back({b, 3.5, chord.arp[3], 0.7});
-    s.bells.push_back({b + 4.0, 3.5, chord.arp[2], 0.45});
+    const double velocity = b < 32.0 ? 1.0 : 0.6;
+    s.bells.push_back({b, 3.5, chord.arp[3], 0.7 * velocity});
+    s.bells.push_back({b + 4.0, 3.5, chord.arp[2], 0.45 * velocity});
   }
   // Greetings: one phrase per 4-beat caption step, alternately rising and falling.
   for (int step = 0; step < 11; ++step) {

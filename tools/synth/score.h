@@ -3,7 +3,8 @@
 // minute beat n starts at frame n × 17,640. The sections follow the picture's timeline, 32
 // beats each, with the picture cutting views every 8 beats:
 //   0-32 intro (title)        sparse and rising: pads opening, bells, a few kicks, a build
-//   32-64 chains              the groove enters: four-to-the-floor, off-beat bass, claps
+//   32-64 chains              the groove enters: four-to-the-floor, off-beat bass, claps,
+//                             the intro's bells, softer
 //   64-128 city               full groove, rolling bass; a ring accent every 4 beats
 //                             (where the light ring sweeps), fading in after beat 72
 //   128-160 tree              a new lead
