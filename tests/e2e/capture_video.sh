@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Capture to video with no display and no sound device: the last 24 beats at 160x90 and
+# 10 fps make 96 frames (9.6 s) of H.264 with AAC sound; the frame at beat 282 matches that
+# beat's golden frame and not the others. Ctrl+C stops a capture with exit code 130 and leaves
+# a playable file; without ffmpeg on PATH the capture is refused with exit code 5.
+source "$(dirname "$0")/lib/common.bash" "$@"
+source "$(dirname "$0")/lib/pictures.bash"
+data=$(make_data_dir)
+# capture ARGS...: runs a capture in the data folder in the background, without a display.
+capture() {
+  (cd "$data" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$DEMO" "$@") \
+    >"$WORK/demo.out" 2>"$WORK/demo.err" &
+  DEMO_PID=$!
+}
+
+capture --capture "$WORK/out.mp4" --res 160 90 --fps 10 --start 280
+wait_demo 240
+[ "$DEMO_CODE" = "0" ] || fail "capture exit code: $DEMO_CODE"
+video=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=codec_name,width,height,pix_fmt,nb_read_frames \
+  -of default=noprint_wrappers=1 "$WORK/out.mp4")
+audio=$(ffprobe -v error -select_streams a -show_entries stream=codec_name -of default=noprint_wrappers=1 "$WORK/out.mp4")
+duration=$(ffprobe -v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 "$WORK/out.mp4")
+for expected in codec_name=h264 width=160 height=90 pix_fmt=yuv420p nb_read_frames=96; do
+  grep -qx "$expected" <<<"$video" || fail "video stream lacks $expected: $(tr '\n' ' ' <<<"$video")"
+done
+[ "$audio" = "codec_name=aac" ] || fail "audio stream: '$audio', expected one AAC stream"
+awk -v d="$duration" 'BEGIN { exit !(d >= 9.4 && d <= 9.8) }' || fail "duration $duration s, expected 9.6 +- 0.2"
+
+# Beat 282 is 0.8 s after beat 280: frame 8, the "Creators" caption.
+ffmpeg -v error -ss 0.8 -i "$WORK/out.mp4" -frames:v 1 "$WORK/beat_282.png" || fail "cannot extract the frame at 0.8 s"
+right=$(difference "$WORK/beat_282.png" "$GOLDEN/beat_282.png" 160x90)
+[ "$right" -lt 100 ] || fail "frame at beat 282 differs from its golden frame by $right/1000"
+for other in 258 278 286 294; do
+  wrong=$(difference "$WORK/beat_282.png" "$GOLDEN/beat_$other.png" 160x90)
+  [ "$wrong" -ge $((2 * right)) ] || fail "frame at beat 282 is as near beat $other ($wrong) as its own ($right)"
+done
+
+# Ctrl+C once the capture of the whole demo is under way.
+capture --capture "$WORK/stopped.mp4" --res 160 90 --fps 10
+for _ in $(seq 600); do
+  grep -q "frame [0-9][0-9]/" "$WORK/demo.err" && break
+  kill -0 "$DEMO_PID" 2>/dev/null || break
+  sleep 0.1
+done
+kill -INT "$DEMO_PID"
+wait_demo 60
+[ "$DEMO_CODE" = "130" ] || fail "exit code after Ctrl+C: $DEMO_CODE (expected 130)"
+frames=$(sed -n 's/.*stopped early.*: \([0-9]*\) frames.*/\1/p' "$WORK/demo.err")
+[ -n "$frames" ] && [ "$frames" -ge 10 ] || fail "no 'stopped early' report with the frame count"
+stopped=$(ffprobe -v error -count_frames -show_entries stream=codec_type,nb_read_frames -of csv=p=0 "$WORK/stopped.mp4") ||
+  fail "the stopped capture is not a readable video"
+grep -qx "video,$frames" <<<"$stopped" || fail "stopped capture holds '$(tr '\n' ' ' <<<"$stopped")', expected $frames frames"
+grep -q "^audio," <<<"$stopped" || fail "stopped capture has no sound"
+
+# No ffmpeg on PATH.
+(cd "$data" && env -u DISPLAY PATH=/nonexistent "$DEMO" --capture "$WORK/none.mp4" --res 160 90) \
+  >"$WORK/demo.out" 2>"$WORK/demo.err" && code=0 || code=$?
+[ "$code" = "5" ] || fail "exit code without ffmpeg: $code (expected 5)"
+grep -q "ffmpeg not found on PATH" "$WORK/demo.err" || fail "no 'ffmpeg not found on PATH' message"
+echo "PASS: 96 frames + AAC, $duration s; beat 282 matches its golden frame ($right/1000); Ctrl+C left $frames playable frames; missing ffmpeg refused"
