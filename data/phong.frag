@@ -31,9 +31,10 @@ flat in mat3 normalToWorld;
 out vec4 fragColor;
 
 const vec3 backdrop = vec3(0.09, 0.05, 0.06);  // the frame's clear colour
-const float diffuseGain = 4.0;    // the scenes' diffuse colours are about 0.05
-const float specularGain = 1.5;
-const float spotGain = 1.5;       // the spot adds a pool of light round its axis
+const float diffuseGain = 2.5;    // the scenes' diffuse colours are about 0.05
+const float specularGain = 1.0;
+const float spotGain = 1.0;       // the spot adds a pool of light round its axis
+const float knee = 0.8;           // channels above it are compressed toward 1, keeping the hue
 const float fogStart = 14.0;      // world units from the eye
 const float fogDensity = 0.03;    // per world unit beyond fogStart
 const float fogMax = 0.55;
@@ -72,9 +73,9 @@ void main() {
              + materialDiff.rgb * lightDiff.rgb * (point.x + spot.x) * diffuseGain
              + materialSpec.rgb * lightSpec.rgb * (point.y + spot.y) * specularGain;
 
-  // Light beyond full scale spills into the other channels: hot glows turn white.
-  float excess = max(max(color.r, max(color.g, color.b)) - 1.0, 0.0);
-  color += vec3(excess * 0.35);
+  // Soft shoulder: hot glows keep their colour instead of clipping to white.
+  vec3 over = max(color - knee, 0.0);
+  color = min(color, knee) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
 
   float distance = length(camPos.xyz - worldPos);
   float fog = fogMax * (1.0 - exp(-max(distance - fogStart, 0.0) * fogDensity));
