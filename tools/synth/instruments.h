@@ -17,7 +17,8 @@ void playClap(Bus& bus, std::int64_t start, double velocity, std::uint64_t seed)
 void playSnare(Bus& bus, std::int64_t start, double velocity, std::uint64_t seed);
 // Hi-hat from six detuned square waves and noise; `open` rings longer. `pan` -1..1.
 void playHat(Bus& bus, std::int64_t start, double velocity, bool open, double pan, std::uint64_t seed);
-// Crash cymbal with a 2 s decay, decorrelated left and right.
+// Crash cymbal ringing for 2.8 s (time constants 0.12 s and 0.9 s), decorrelated left and
+// right.
 void playCrash(Bus& bus, std::int64_t start, double velocity, std::uint64_t seed);
 // Noise swept upward through a resonant band-pass over `frames`, growing towards its end.
 void playRiser(Bus& bus, std::int64_t start, std::int64_t frames, double velocity, std::uint64_t seed);

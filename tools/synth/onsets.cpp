@@ -1,9 +1,10 @@
 // soundtrack_onsets: checks a decoded soundtrack against the score.
 //   soundtrack_onsets FILE.raw   (16-bit little-endian interleaved stereo, 44,100 Hz)
 // Reports the length, the onset of every scored kick measured against the beat grid (beat n
-// at frame n × 17,640) and the DC offset of each channel. Exits 1 when a check fails:
-// a file shorter than 121.6 s, a kick onset more than 2 ms off its beat, or a DC offset
-// above 0.001 of full scale.
+// at frame n × 17,640) and the DC offset of each channel. Each kick is found by matching the
+// synthesizer's own kick against the mix within 20 ms of its beat. Exits 1 when a check
+// fails: a file shorter than 121.6 s, a kick onset more than 2 ms off its beat or not found
+// (correlation below 0.5), or a DC offset above 0.001 of full scale.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
