@@ -52,7 +52,13 @@ TEST_F(GoldenFrames, EverySectionMatchesItsReference) {
     const ImageComparison result =
         compareImages(reference, frame.pixels, width, height, channelTolerance, maxDifferingFraction);
     EXPECT_TRUE(result.match) << path << ": " << result.summary;
-    if (!result.match) writePng(path + ".actual.png", width, height, frame.pixels);
+    if (!result.match) {
+      char name[64];
+      std::snprintf(name, sizeof name, "/golden_actual_%03d.png", static_cast<int>(beat));
+      const std::string actual = std::string(DEMO_BINARY_DIR) + name;
+      writePng(actual, width, height, frame.pixels);
+      ADD_FAILURE() << "the frame as rendered: " << actual;
+    }
   }
 }
 
