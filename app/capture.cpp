@@ -198,12 +198,12 @@ int runCapture(const CommandLine& line) {
   const int status = encoder.finish();
   if (encoderGone || status != 0) {
     char text[160];
-    std::snprintf(text, sizeof text, "ffmpeg failed (exit code %d) after %lld frames; see its message above",
+    std::snprintf(text, sizeof text, "ffmpeg failed (exit code %d; frames written: %lld); see its message above",
                   status, static_cast<long long>(done));
     return fail(text);
   }
-  std::fprintf(stderr, "capture: %s %s: %lld frames, %.2f s at %d fps\n", interrupted ? "stopped early," : "wrote",
-               line.captureFile.c_str(), static_cast<long long>(done), static_cast<double>(done) / line.fps,
-               line.fps);
+  std::fprintf(stderr, "capture: %s %s: %lld frames, %.2f s at %d fps\n",
+               interrupted ? "stopped early, wrote" : "wrote", line.captureFile.c_str(),
+               static_cast<long long>(done), static_cast<double>(done) / line.fps, line.fps);
   return interrupted ? exitInterrupted : 0;
 }

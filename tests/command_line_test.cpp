@@ -70,9 +70,11 @@ struct OptionCase {
 
 const OptionCase optionCases[] = {
     {"defaults", {"demo"}, true, "", 60, false, false, 0.0, false, 0},
-    {"capture at 30 fps", {"demo", "--capture", "out.mp4", "--fps", "30"}, true, "out.mp4", 30, false, false, 0.0, false, 0},
+    {"capture at 30 fps", {"demo", "--capture", "out.mp4", "--fps", "30"}, true, "out.mp4", 30, false, false, 0.0,
+     false, 0},
     {"fps limits", {"demo", "--fps", "1", "--fps", "240"}, true, "", 240, false, false, 0.0, false, 0},
-    {"file name starting with a dash", {"demo", "--capture", "-o.mp4"}, true, "-o.mp4", 60, false, false, 0.0, false, 0},
+    {"file name starting with a dash", {"demo", "--capture", "-o.mp4"}, true, "-o.mp4", 60, false, false, 0.0, false,
+     0},
     {"flags", {"demo", "--windowed", "--vsync"}, true, "", 60, true, true, 0.0, false, 0},
     {"start, whole", {"demo", "--start", "300", "--res", "320", "180"}, true, "", 60, false, false, 300.0, false, 0},
     {"start, fraction", {"demo", "--start", "100.5"}, true, "", 60, false, false, 100.5, false, 0},
