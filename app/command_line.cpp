@@ -61,6 +61,7 @@ const char* const keys[] = {
     "Escape        quit",
     "Left / Up     seek forward 0.25 s / 2.5 s",
     "Right / Down  seek back 0.25 s / 2.5 s",
+    "Alt+Enter     fullscreen / windowed",
     "Alt+F4        close the window",
 };
 

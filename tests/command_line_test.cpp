@@ -154,7 +154,7 @@ TEST(CommandLine, HelpListsEveryOptionOnItsOwnLineAndTheKeys) {
   for (const char* option : {"--res", "--windowed", "--vsync", "--start", "--capture", "--fps", "--help"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
-  for (const char* key : {"Escape", "Left", "Up", "Right", "Down"}) EXPECT_NE(help.find(key), std::string::npos) << key;
+  for (const char* key : {"Escape", "Left", "Up", "Right", "Down", "Alt+Enter", "Alt+F4"}) EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 
 // round(beat x 70560), then down to a whole 4-byte sample frame.
