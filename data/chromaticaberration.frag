@@ -13,11 +13,17 @@ out vec4 fragColor;
 
 const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
 
+// Keeps a sampling point on the picture: the source repeats at its edges, and a coordinate of
+// exactly 1 would wrap round to the opposite side.
+vec2 inside(vec2 p) {
+  return clamp(p, 0.5 * pixel.xy, 1.0 - 0.5 * pixel.xy);
+}
+
 void main() {
   // At the edge of the frame the split is 2 to 11 pixels of a 1080-row frame.
   vec2 offset = (uv - 0.5) * pixel.xy * pixel.z * (4.0 + 18.0 * beat.y);
-  vec3 color = vec3(texture(renderedTexture, clamp(uv + offset, 0.0, 1.0)).r, texture(renderedTexture, uv).g,
-                    texture(renderedTexture, clamp(uv - offset, 0.0, 1.0)).b);
+  vec3 color = vec3(texture(renderedTexture, inside(uv + offset)).r, texture(renderedTexture, uv).g,
+                    texture(renderedTexture, inside(uv - offset)).b);
   float l = min(dot(color, luma), 1.0);
   fragColor = vec4(color + (l - l * l) * (0.3 + 0.1 * beat.y), 1.0);
 }

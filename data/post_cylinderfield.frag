@@ -15,11 +15,17 @@ const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
 const vec3 flashColor = vec3(1.0, 0.55, 0.25);
 const vec3 hotPush = vec3(0.25, 0.06, -0.06);
 
+// Keeps a sampling point on the picture: the source repeats at its edges, and a coordinate of
+// exactly 1 would wrap round to the opposite side.
+vec2 inside(vec2 p) {
+  return clamp(p, 0.5 * pixel.xy, 1.0 - 0.5 * pixel.xy);
+}
+
 void main() {
   float wave = abs(fract(uv.y * 24.0 + time * 1.5) - 0.5) * 4.0 - 1.0;  // triangle, -1 .. 1
   vec2 p = vec2(uv.x + wave * 1.5 * pixel.x * pixel.z, uv.y);
 
-  vec3 color = texture(renderedTexture, p).rgb;
+  vec3 color = texture(renderedTexture, inside(p)).rgb;
 
   // Hot grade: warm tint, and the brighter a part the more it leans from red to orange.
   float l = min(dot(color, luma), 1.0);

@@ -15,13 +15,19 @@ const vec3 glowTint = vec3(0.6, 0.85, 1.4);
 const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
 
 
+// Keeps a sampling point on the picture: the source repeats at its edges, and a coordinate of
+// exactly 1 would wrap round to the opposite side.
+vec2 inside(vec2 p) {
+  return clamp(p, 0.5 * pixel.xy, 1.0 - 0.5 * pixel.xy);
+}
+
 void main() {
   float flip = mod(beat.w, 2.0) * 2.0 - 1.0;
   vec2 reach = vec2(flip, 1.0) * pixel.xy * pixel.z * (4.0 + 10.0 * beat.y);
 
   vec3 color = texture(renderedTexture, uv).rgb;
-  vec3 a = texture(renderedTexture, clamp(uv + reach, 0.0, 1.0)).rgb;
-  vec3 b = texture(renderedTexture, clamp(uv - reach, 0.0, 1.0)).rgb;
+  vec3 a = texture(renderedTexture, inside(uv + reach)).rgb;
+  vec3 b = texture(renderedTexture, inside(uv - reach)).rgb;
   vec3 glow = max(a + b - 2.0 * threshold, 0.0);
 
   float l = min(dot(color, luma), 1.0);

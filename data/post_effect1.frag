@@ -16,12 +16,18 @@ const vec3 grade = vec3(1.1, 1.0, 0.85);
 const vec3 shadowLift = vec3(0.025, 0.012, 0.0);
 const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
 
+// Keeps a sampling point on the picture: the source repeats at its edges, and a coordinate of
+// exactly 1 would wrap round to the opposite side.
+vec2 inside(vec2 p) {
+  return clamp(p, 0.5 * pixel.xy, 1.0 - 0.5 * pixel.xy);
+}
+
 void main() {
   vec2 reach = vec2(pixel.x * pixel.z * (7.0 + 5.0 * beat.y), 0.0);
 
   vec3 color = texture(renderedTexture, uv).rgb;
-  vec3 left = texture(renderedTexture, clamp(uv - reach, 0.0, 1.0)).rgb;
-  vec3 right = texture(renderedTexture, clamp(uv + reach, 0.0, 1.0)).rgb;
+  vec3 left = texture(renderedTexture, inside(uv - reach)).rgb;
+  vec3 right = texture(renderedTexture, inside(uv + reach)).rgb;
   vec3 bloom = max(left + right - 2.0 * threshold, 0.0);
 
   float l = min(dot(color, luma), 1.0);

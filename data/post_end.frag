@@ -13,13 +13,19 @@ out vec4 fragColor;
 
 const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
 
+// Keeps a sampling point on the picture: the source repeats at its edges, and a coordinate of
+// exactly 1 would wrap round to the opposite side.
+vec2 inside(vec2 p) {
+  return clamp(p, 0.5 * pixel.xy, 1.0 - 0.5 * pixel.xy);
+}
+
 void main() {
   float rest = 1.0 - beat.z;
   float settle = rest * rest * rest;
 
   vec2 p = 0.5 + (uv - 0.5) * (1.0 - 0.05 * settle);
   vec3 color = texture(renderedTexture, p).rgb;
-  vec3 halo = texture(renderedTexture, clamp(p + vec2(3.0, -3.0) * pixel.xy * pixel.z, 0.0, 1.0)).rgb;
+  vec3 halo = texture(renderedTexture, inside(p + vec2(3.0, -3.0) * pixel.xy * pixel.z)).rgb;
   color = max(color, halo * 0.7);
 
   float l = min(dot(color, luma), 1.0);

@@ -224,19 +224,20 @@ struct FinalPass {
   float from, to;  // section times (beats) in which the pass is on screen and must hold
 };
 
+// The intro fades in over its first four beats; the greetings look plays from beat 4 to 24 of
+// the end section.
+const FinalPass finalPasses[] = {
+    {"post_intro.frag", 4, 32},   {"post_effect0.frag", 0, 32},       {"post_city.frag", 0, 32},
+    {"post_effect1.frag", 0, 32}, {"post_arc.frag", 0, 32},           {"post_cylinderfield.frag", 0, 32},
+    {"post_end.frag", 4, 24},     {"chromaticaberration.frag", 0, 32},
+};
+
 TEST_F(FinalPassLook, KeepsThePictureAtLeastAsBrightAndLegible) {
-  // The intro fades in over its first four beats; the greetings look plays from beat 4 to 24
-  // of the end section.
-  const FinalPass passes[] = {
-      {"post_intro.frag", 4, 32},         {"post_effect0.frag", 0, 32}, {"post_city.frag", 0, 32},
-      {"post_effect1.frag", 0, 32},       {"post_arc.frag", 0, 32},     {"post_cylinderfield.frag", 0, 32},
-      {"post_end.frag", 4, 24},           {"chromaticaberration.frag", 0, 32},
-  };
   // On and just after beats, in glitch windows, mid-beat and late in the section.
   const float times[] = {0.0f, 0.1f, 0.5f, 0.99f, 3.6f, 4.0f, 6.3f, 8.05f, 12.25f, 19.5f, 23.9f, 31.9f};
   const float greys[] = {0.5f, 0.12f};
 
-  for (const FinalPass& pass : passes) {
+  for (const FinalPass& pass : finalPasses) {
     const GLuint program = buildProgram("screenquad.vert", pass.fragment);
     ASSERT_NE(program, 0u) << pass.fragment;
     for (float grey : greys) {
@@ -250,6 +251,36 @@ TEST_F(FinalPassLook, KeepsThePictureAtLeastAsBrightAndLegible) {
         EXPECT_GE(meanLuminance(output, 4, 0, width, 0, height), 0.9 * inputMean);
         EXPECT_GE(contrast(output, 4), 0.6 * inputContrast);
       }
+    }
+    glDeleteProgram(program);
+  }
+}
+
+// Taps that reach past the top of the picture must not wrap round to its bottom (the source
+// repeats): a red band along the bottom edge leaves the top rows as grey as the rows below them.
+TEST_F(FinalPassLook, TapsDoNotWrapRoundTheEdges) {
+  std::vector<unsigned char> input = picture(0.3f);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < width; ++x) {
+      unsigned char* p = &input[(static_cast<size_t>(y) * width + x) * 3];
+      p[0] = 255;
+      p[1] = p[2] = 0;
+    }
+  }
+  const auto meanRed = [](const std::vector<unsigned char>& rgba, int y0, int y1) {
+    double sum = 0.0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < width; ++x) sum += rgba[(static_cast<size_t>(y) * width + x) * 4] / 255.0;
+    return sum / (static_cast<double>(y1 - y0) * width);
+  };
+  for (const FinalPass& pass : finalPasses) {
+    const GLuint program = buildProgram("screenquad.vert", pass.fragment);
+    ASSERT_NE(program, 0u) << pass.fragment;
+    for (float time : {4.02f, 12.5f}) {  // on a beat, between beats
+      if (time < pass.from || time >= pass.to) continue;
+      SCOPED_TRACE(testing::Message() << pass.fragment << " time " << time);
+      const std::vector<unsigned char> output = runPass(program, input, time);
+      EXPECT_NEAR(meanRed(output, height - 3, height), meanRed(output, height - 30, height - 20), 0.06);
     }
     glDeleteProgram(program);
   }
