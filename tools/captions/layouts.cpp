@@ -1,6 +1,7 @@
 #include "layouts.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -22,20 +23,23 @@ TextLine line(std::string text, float size, float x, float y, Align align, Rgb c
   return l;
 }
 
+// A rule centred on x that fades out toward both ends.
+void addCentredRule(Caption& c, int centre, int top, int width, int height, Rgb color, float opacity) {
+  c.bars.push_back({centre - width / 2, top, width / 2, height, color, 0.0f, opacity});
+  c.bars.push_back({centre, top, width / 2, height, color, opacity, 0.0f});
+}
+
 // A greeted group: a small "greetings to" over the name and a fading rule under it.
 Caption greeting(std::string fileName, std::string name, Rgb accent, float x, float baseline, Align align) {
   const int rule = 520;
-  const int ruleLeft = align == Align::Left ? static_cast<int>(x) + 4
-                       : align == Align::Right ? static_cast<int>(x) - rule - 4
-                                               : static_cast<int>(x) - rule / 2;
+  const int ruleTop = static_cast<int>(baseline) + 26;
   Caption c{std::move(fileName), {}, {}};
   if (align == Align::Centre) {
-    c.bars.push_back({ruleLeft, static_cast<int>(baseline) + 26, rule / 2, 5, accent, 0.0f, 0.9f});
-    c.bars.push_back({ruleLeft + rule / 2, static_cast<int>(baseline) + 26, rule / 2, 5, accent, 0.9f, 0.0f});
+    addCentredRule(c, static_cast<int>(x), ruleTop, rule, 5, accent, 0.9f);
+  } else if (align == Align::Left) {
+    c.bars.push_back({static_cast<int>(x) + 4, ruleTop, rule, 5, accent, 0.9f, 0.0f});
   } else {
-    const bool fadeRight = align == Align::Left;
-    c.bars.push_back({ruleLeft, static_cast<int>(baseline) + 26, rule, 5, accent, fadeRight ? 0.9f : 0.0f,
-                      fadeRight ? 0.0f : 0.9f});
+    c.bars.push_back({static_cast<int>(x) - rule - 4, ruleTop, rule, 5, accent, 0.0f, 0.9f});
   }
   c.lines.push_back(line("greetings to", 46, x + (align == Align::Right ? -4.0f : 4.0f), baseline - 135,
                          align, accent, 4));
@@ -52,8 +56,7 @@ std::vector<Caption> buildTable() {
   std::vector<Caption> table;
 
   Caption greetingsTo{"txt-L1Normal255HGreetings To.png", {}, {}};
-  greetingsTo.bars.push_back({660, 600, 300, 6, amber, 0.0f, 0.9f});
-  greetingsTo.bars.push_back({960, 600, 300, 6, amber, 0.9f, 0.0f});
+  addCentredRule(greetingsTo, 960, 600, 600, 6, amber, 0.9f);
   greetingsTo.lines.push_back(line("Greetings To", 160, 960, 560, Align::Centre, paper));
   greetingsTo.lines.push_back(line("from Velmoria, with love", 50, 960, 680, Align::Centre, amber, 3));
   table.push_back(greetingsTo);
@@ -65,8 +68,7 @@ std::vector<Caption> buildTable() {
   table.push_back(greeting("txt-L6Normal255HKettlebeam.png", "Kettlebeam", coral, 960, 600, Align::Centre));
 
   Caption creators{"txt-L7Normal255HCreators.png", {}, {}};
-  creators.bars.push_back({660, 425, 300, 5, cyan, 0.0f, 0.9f});
-  creators.bars.push_back({960, 425, 300, 5, cyan, 0.9f, 0.0f});
+  addCentredRule(creators, 960, 425, 600, 5, cyan, 0.9f);
   creators.lines.push_back(line("Creators", 140, 960, 385, Align::Centre, paper));
   const char* roles[] = {"code", "music", "visuals"};
   for (int i = 0; i < 3; ++i) {
@@ -77,8 +79,7 @@ std::vector<Caption> buildTable() {
   table.push_back(creators);
 
   Caption title{"txt-L8Normal255HDemo Name.png", {}, {}};
-  title.bars.push_back({560, 650, 400, 4, cyan, 0.0f, 0.8f});
-  title.bars.push_back({960, 650, 400, 4, cyan, 0.8f, 0.0f});
+  addCentredRule(title, 960, 650, 800, 4, cyan, 0.8f);
   title.lines.push_back(line("Cylindrica", 240, 960, 600, Align::Centre, paper, 6));
   title.lines.push_back(line("a real-time demo by Velmoria", 52, 960, 730, Align::Centre, cyan, 6));
   table.push_back(title);
