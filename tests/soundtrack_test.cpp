@@ -53,50 +53,73 @@ TEST(Soundtrack, DecodesToTheWholeTrack) {
   EXPECT_EQ(frames, synth::trackFrames);
 }
 
-// The decoded file lines up with a fresh render of its first two beats: the first downbeat
-// is at frame 0 (within 1 ms), and the file was rendered from this synthesizer. Compared
-// below 1 kHz, where the encoding is close to exact.
+// Mono, low-passed at 1 kHz (where the encoding is close to exact), of the first `frames`.
+std::vector<double> lowBand(const std::vector<std::int16_t>& pcm, std::int64_t frames) {
+  synth::Svf filter;
+  filter.set(1000.0, 0.0);
+  std::vector<double> out(static_cast<std::size_t>(frames));
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = filter.lowpass((pcm[2 * i] + pcm[2 * i + 1]) * 0.5);
+  return out;
+}
+
+double correlation(const std::vector<double>& a, const std::vector<double>& b, std::int64_t from,
+                   std::int64_t to, std::int64_t lag) {
+  double dot = 0.0, energyA = 0.0, energyB = 0.0;
+  for (std::int64_t i = from; i < to; ++i) {
+    dot += a[i] * b[i + lag];
+    energyA += a[i] * a[i];
+    energyB += b[i + lag] * b[i + lag];
+  }
+  return dot / std::sqrt(energyA * energyB);
+}
+
+// The first 170 beats, rendered once for the tests below; they cover every instrument.
+constexpr std::int64_t prefixFrames = 170 * synth::samplesPerBeat;
+const std::vector<std::int16_t>& renderedPrefix() {
+  static const std::vector<std::int16_t> pcm = synth::renderTrack(prefixFrames);
+  return pcm;
+}
+
+// The first downbeat decodes at frame 0 (within 1 ms).
 TEST(Soundtrack, FirstDownbeatDecodesAtFrameZero) {
   const std::vector<std::int16_t>& decoded = decodedTrack();
   const std::vector<std::int16_t> rendered = synth::renderTrack(2 * synth::samplesPerBeat);
   const std::int64_t window = synth::samplesPerBeat;
   const int maxLag = 441;  // 10 ms
-  ASSERT_GE(static_cast<std::int64_t>(decoded.size()), 2 * (window + maxLag));
-  auto lowBand = [](const std::vector<std::int16_t>& pcm, std::int64_t frames) {
-    synth::Svf filter;
-    filter.set(1000.0, 0.0);
-    std::vector<double> out(static_cast<std::size_t>(frames));
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = filter.lowpass((pcm[2 * i] + pcm[2 * i + 1]) * 0.5);
-    return out;
-  };
+  ASSERT_GE(static_cast<std::int64_t>(decoded.size()), 2 * (window + 2 * maxLag));
   const std::vector<double> r = lowBand(rendered, window + maxLag);
   const std::vector<double> d = lowBand(decoded, window + 2 * maxLag);
   int bestLag = 0;
   double best = -1.0;
   for (int lag = -maxLag; lag <= maxLag; ++lag) {
-    double dot = 0.0;
-    for (std::int64_t i = maxLag; i < window; ++i) dot += r[i] * d[i + lag];
-    if (dot > best) {
-      best = dot;
+    const double c = correlation(r, d, maxLag, window, lag);
+    if (c > best) {
+      best = c;
       bestLag = lag;
     }
   }
-  double energyR = 0.0, energyD = 0.0;
-  for (std::int64_t i = maxLag; i < window; ++i) {
-    energyR += r[i] * r[i];
-    energyD += d[i + bestLag] * d[i + bestLag];
-  }
   EXPECT_LE(std::abs(bestLag), 44) << "first downbeat decodes " << bestLag << " frames off";
-  EXPECT_GT(best / std::sqrt(energyR * energyD), 0.99) << "data/mzk.mp3 differs from the render";
+}
+
+// The committed file is this synthesizer's track: every 8 beats of the render match the
+// decoded file in place.
+TEST(Soundtrack, CommittedFileMatchesTheRender) {
+  const std::vector<double> r = lowBand(renderedPrefix(), prefixFrames);
+  const std::vector<std::int16_t>& decoded = decodedTrack();
+  ASSERT_GE(static_cast<std::int64_t>(decoded.size()), 2 * prefixFrames);
+  const std::vector<double> d = lowBand(decoded, prefixFrames);
+  const std::int64_t block = 8 * synth::samplesPerBeat;
+  for (std::int64_t from = 0; from + block <= prefixFrames; from += block)
+    ASSERT_GT(correlation(r, d, from, from + block, 0), 0.999)
+        << "data/mzk.mp3 differs from the render at beat " << from / synth::samplesPerBeat
+        << "; regenerate it with the synth tool";
 }
 
 // Two renders give the same samples, and the limiter holds every sample under its ceiling.
-// The first 170 beats cover every instrument.
 TEST(Soundtrack, RenderIsDeterministicAndUnderTheCeiling) {
-  const std::int64_t frames = 170 * synth::samplesPerBeat;
-  const std::vector<std::int16_t> first = synth::renderTrack(frames);
-  const std::vector<std::int16_t> second = synth::renderTrack(frames);
-  ASSERT_EQ(first.size(), static_cast<std::size_t>(2 * frames));
+  const std::vector<std::int16_t>& first = renderedPrefix();
+  const std::vector<std::int16_t> second = synth::renderTrack(prefixFrames);
+  ASSERT_EQ(first.size(), static_cast<std::size_t>(2 * prefixFrames));
   EXPECT_TRUE(first == second);
   const double ceiling = synth::dbGain(synth::ceilingDb) * 32767.0 + 1.0;
   int peak = 0;
