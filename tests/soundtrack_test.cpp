@@ -3,9 +3,10 @@
 #include <mpg123.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,16 +32,18 @@ const std::vector<std::int16_t>& decodedTrack() {
 }
 
 TEST(Soundtrack, FileIsStereoAt44100Hz) {
-  mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+  const auto close = [](mpg123_handle* h) {
+    mpg123_close(h);
+    mpg123_delete(h);
+  };
+  const std::unique_ptr<mpg123_handle, decltype(close)> handle(mpg123_new(nullptr, nullptr), close);
   ASSERT_NE(handle, nullptr);
-  ASSERT_EQ(mpg123_open(handle, mp3Path.c_str()), MPG123_OK) << mp3Path;
+  ASSERT_EQ(mpg123_open(handle.get(), mp3Path.c_str()), MPG123_OK) << mp3Path;
   long rate = 0;
   int channels = 0, encoding = 0;
-  ASSERT_EQ(mpg123_getformat(handle, &rate, &channels, &encoding), MPG123_OK);
+  ASSERT_EQ(mpg123_getformat(handle.get(), &rate, &channels, &encoding), MPG123_OK);
   EXPECT_EQ(rate, 44100);
   EXPECT_EQ(channels, 2);
-  mpg123_close(handle);
-  mpg123_delete(handle);
 }
 
 // Gapless decoding returns exactly the rendered frames: the encoder's delay and padding are
