@@ -1,7 +1,7 @@
 // The thirteen shader sources: each validates with glslangValidator, every program of the
 // program table compiles and links on Mesa in a 3.3 forward-compatible context with the
-// inputs the program hands it, and every final pass keeps a picture at least as bright and
-// legible as its input once its section is under way.
+// inputs the program hands it, the copy is exact, captions show upright, and every final pass
+// keeps a picture at least as bright and legible as its input once its section is under way.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -125,9 +125,9 @@ TEST(ShaderLook, EveryProgramLinksOnMesaWithTheInputsItIsHanded) {
   }
 }
 
-// A final pass drawn at 320 x 180 from a test picture: a textured grey field (mid or dark)
-// with a white block standing in for caption letters.
-class FinalPassLook : public testing::Test {
+// Full-screen passes drawn at 320 x 180 from a test picture: a textured grey field (mid or
+// dark) with a white block standing in for caption letters.
+class PassLook : public testing::Test {
  protected:
   static constexpr int width = 320, height = 180;
   static constexpr int blockLeft = 100, blockRight = 220, blockBottom = 60, blockTop = 120;
@@ -177,6 +177,11 @@ class FinalPassLook : public testing::Test {
     glBindTexture(GL_TEXTURE_2D, source);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return draw(program, source, time);
+  }
+
+  // Draws `program` over a cleared target with `texture` on unit 0; RGBA rows bottom first.
+  std::vector<unsigned char> draw(GLuint program, GLuint texture, float time) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -184,7 +189,7 @@ class FinalPassLook : public testing::Test {
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, source);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glUniform2f(glGetUniformLocation(program, "resolution"), static_cast<float>(width), static_cast<float>(height));
     glUniform1f(glGetUniformLocation(program, "time"), time);
     glUniform1i(glGetUniformLocation(program, "renderedTexture"), 0);
@@ -232,7 +237,7 @@ const FinalPass finalPasses[] = {
     {"post_end.frag", 4, 24},     {"chromaticaberration.frag", 0, 32},
 };
 
-TEST_F(FinalPassLook, KeepsThePictureAtLeastAsBrightAndLegible) {
+TEST_F(PassLook, KeepsThePictureAtLeastAsBrightAndLegible) {
   // On and just after beats, in glitch windows, mid-beat and late in the section.
   const float times[] = {0.0f, 0.1f, 0.5f, 0.99f, 3.6f, 4.0f, 6.3f, 8.05f, 12.25f, 19.5f, 23.9f, 31.9f};
   const float greys[] = {0.5f, 0.12f};
@@ -258,7 +263,7 @@ TEST_F(FinalPassLook, KeepsThePictureAtLeastAsBrightAndLegible) {
 
 // Taps that reach past the top of the picture must not wrap round to its bottom (the source
 // repeats): a red band along the bottom edge leaves the top rows as grey as the rows below them.
-TEST_F(FinalPassLook, TapsDoNotWrapRoundTheEdges) {
+TEST_F(PassLook, TapsDoNotWrapRoundTheEdges) {
   std::vector<unsigned char> input = picture(0.3f);
   for (int y = 0; y < 12; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -284,6 +289,53 @@ TEST_F(FinalPassLook, TapsDoNotWrapRoundTheEdges) {
     }
     glDeleteProgram(program);
   }
+}
+
+TEST_F(PassLook, CopyPassReproducesThePictureTexelForTexel) {
+  std::vector<unsigned char> input(static_cast<size_t>(width) * height * 3);
+  unsigned state = 12345;
+  for (unsigned char& v : input) {
+    state = state * 1103515245u + 12345u;
+    v = static_cast<unsigned char>(state >> 24);
+  }
+  const GLuint program = buildProgram("screenquad.vert", "screenquad.frag");
+  ASSERT_NE(program, 0u);
+  const std::vector<unsigned char> output = runPass(program, input, 0.0f);
+  size_t differing = 0;
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
+    for (int c = 0; c < 3; ++c) differing += output[i * 4 + c] != input[i * 3 + c];
+  EXPECT_EQ(differing, 0u);
+  glDeleteProgram(program);
+}
+
+// A caption picture is stored top row first (at v = 0); drawn through the caption program it
+// shows upright, with its colour and alpha unchanged.
+TEST_F(PassLook, CaptionPassShowsThePictureUpright) {
+  std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4, 0);
+  for (int x = 0; x < width; ++x) {
+    rgba[static_cast<size_t>(x) * 4 + 0] = 255;  // top row: red, opaque
+    rgba[static_cast<size_t>(x) * 4 + 3] = 255;
+    unsigned char* bottom = &rgba[(static_cast<size_t>(height - 1) * width + x) * 4];
+    bottom[2] = 255;  // bottom row: blue, half transparent
+    bottom[3] = 128;
+  }
+  GLuint caption = 0;
+  glGenTextures(1, &caption);
+  glBindTexture(GL_TEXTURE_2D, caption);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  const GLuint program = buildProgram("screenquad.vert", "textshader.frag");
+  ASSERT_NE(program, 0u);
+
+  const std::vector<unsigned char> output = draw(program, caption, 0.0f);  // rows bottom first
+  const unsigned char* top = &output[(static_cast<size_t>(height - 1) * width + width / 2) * 4];
+  const unsigned char* bottom = &output[static_cast<size_t>(width / 2) * 4];
+  EXPECT_EQ(std::vector<int>(top, top + 4), (std::vector<int>{255, 0, 0, 255}));
+  EXPECT_EQ(std::vector<int>(bottom, bottom + 4), (std::vector<int>{0, 0, 255, 128}));
+  glDeleteProgram(program);
+  glDeleteTextures(1, &caption);
 }
 
 }  // namespace
