@@ -38,7 +38,9 @@ void installSignalHandlers() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-// With no display to open, SDL's offscreen driver (EGL, no window system) takes its place.
+// With no display named, SDL's offscreen driver (EGL, no window system) renders the capture,
+// rather than whatever SDL would try next (a console's display, for one). A driver chosen in
+// SDL_VIDEODRIVER is left as it is.
 void chooseVideoDriver() {
   if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
   setenv("SDL_VIDEODRIVER", "offscreen", 1);

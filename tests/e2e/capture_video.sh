@@ -29,15 +29,19 @@ awk -v d="$duration" 'BEGIN { exit !(d >= 9.4 && d <= 9.8) }' || fail "duration 
 
 # Beat 282 is 0.8 s after beat 280: frame 8, the "Creators" caption.
 ffmpeg -v error -ss 0.8 -i "$WORK/out.mp4" -frames:v 1 "$WORK/beat_282.png" || fail "cannot extract the frame at 0.8 s"
-right=$(difference "$WORK/beat_282.png" "$GOLDEN/beat_282.png" 160x90)
-[ "$right" -lt 100 ] || fail "frame at beat 282 differs from its golden frame by $right/1000"
+# Compared by correlation, which a small change of brightness in the look leaves alone.
+right=$(correlation "$WORK/beat_282.png" "$GOLDEN/beat_282.png" 160x90)
+[ "$right" -ge 600 ] || fail "frame at beat 282 correlates with its golden frame by only $right/1000"
 for other in 258 278 286 294; do
-  wrong=$(difference "$WORK/beat_282.png" "$GOLDEN/beat_$other.png" 160x90)
-  [ $((2 * wrong)) -ge $((3 * right)) ] || fail "frame at beat 282 is as near beat $other ($wrong) as its own ($right)"
+  wrong=$(correlation "$WORK/beat_282.png" "$GOLDEN/beat_$other.png" 160x90)
+  [ "$wrong" -le $((right - 300)) ] || fail "frame at beat 282 is as near beat $other ($wrong) as its own ($right)"
 done
 
-# Ctrl+C once the capture of the whole demo is under way.
-capture --capture "$WORK/stopped.mp4" --res 160 90 --fps 10
+# Ctrl+C once the capture of the whole demo is under way. DISPLAY names a display that does
+# not exist: the capture renders offscreen all the same.
+(cd "$data" && exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:12345 "$DEMO" --capture "$WORK/stopped.mp4" --res 160 90 --fps 10) \
+  >"$WORK/demo.out" 2>"$WORK/demo.err" &
+DEMO_PID=$!
 for _ in $(seq 600); do
   grep -q "frame [0-9][0-9]/" "$WORK/demo.err" && break
   kill -0 "$DEMO_PID" 2>/dev/null || break
@@ -63,4 +67,4 @@ grep -q "ffmpeg not found on PATH" "$WORK/demo.err" || fail "no 'ffmpeg not foun
   >"$WORK/demo.out" 2>"$WORK/demo.err" && code=0 || code=$?
 [ "$code" = "10" ] || fail "exit code for an odd width: $code (expected 10)"
 grep -q "161x90 cannot be captured" "$WORK/demo.err" || fail "no message naming the odd size"
-echo "PASS: 96 frames + AAC, $duration s; beat 282 matches its golden frame ($right/1000); Ctrl+C left $frames playable frames; missing ffmpeg refused"
+echo "PASS: 96 frames + AAC, $duration s; beat 282 matches its golden frame (correlation $right/1000); Ctrl+C left $frames playable frames; missing ffmpeg refused"

@@ -17,3 +17,12 @@ difference() {
   { compare -metric MAE "$WORK/a.png" "$WORK/b.png" null: 2>&1 || true; } |
     sed -n 's/.*(\([0-9.e-]*\)).*/\1/p' | awk '{ printf "%d\n", $1 * 1000 }'
 }
+
+# correlation A B SIZE: normalised cross-correlation of two pictures at SIZE, in thousandths
+# (1000: the same picture up to brightness and contrast; near 0: unrelated pictures).
+correlation() {
+  convert "$1" -resize "${3}!" "$WORK/a.png"
+  convert "$2" -resize "${3}!" "$WORK/b.png"
+  { compare -metric NCC "$WORK/a.png" "$WORK/b.png" null: 2>&1 || true; } |
+    awk '{ printf "%d\n", $1 * 1000 }'
+}
