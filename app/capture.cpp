@@ -2,8 +2,8 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -154,7 +154,10 @@ int runCapture(const CommandLine& line) {
   installSignalHandlers();
   chooseVideoDriver();
   if (const int failure = startGraphics()) return failure;
-  if (stopSignal) return exitInterrupted;
+  if (stopSignal) {
+    std::fprintf(stderr, "capture: stopped before the first frame; %s not written\n", line.captureFile.c_str());
+    return exitInterrupted;
+  }
 
   EncoderProcess encoder;
   std::string error;
