@@ -14,9 +14,13 @@ capture() {
   DEMO_PID=$!
 }
 
-capture --capture "$WORK/out.mp4" --res 160 90 --fps 10 --start 280
+# The file name is handed to ffmpeg as it stands: no shell sees it.
+out="$WORK/out \$(touch pwned); x.mp4"
+capture --capture "$out" --res 160 90 --fps 10 --start 280
 wait_demo 240
 [ "$DEMO_CODE" = "0" ] || fail "capture exit code: $DEMO_CODE"
+[ ! -e "$data/pwned" ] || fail "the file name was run by a shell"
+cp "$out" "$WORK/out.mp4" || fail "no file named '$out'"
 video=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=codec_name,width,height,pix_fmt,nb_read_frames \
   -of default=noprint_wrappers=1 "$WORK/out.mp4")
 audio=$(ffprobe -v error -select_streams a -show_entries stream=codec_name -of default=noprint_wrappers=1 "$WORK/out.mp4")
