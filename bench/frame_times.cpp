@@ -1,0 +1,152 @@
+#include "bench/frame_times.h"
+
+#include <GL/glew.h>
+
+#include "app/app_window.h"
+#include "app/frame_grab.h"
+#include "app/globals.h"
+#include "app/startup.h"
+#include "app/timeline.h"
+#include "bench/gl_recording.h"
+#include "bench/startup_steps.h"
+#include "bench/stats.h"
+#include "gfx/programs.h"
+#include "gfx/render_target.h"
+#include "gfx/screen_quad.h"
+#include "platform/window.h"
+
+const std::vector<BenchSection> benchSections = {
+    {"0 intro", 20.0},          {"1 spiral chains", 48.0}, {"2 city", 80.0},
+    {"3 city", 112.0},          {"4 tree", 144.0},         {"5 arc", 176.0},
+    {"6 field", 208.0},         {"7 field", 240.0},        {"8 greetings", 262.0},
+    {"9 thanks", 290.0},
+};
+
+namespace {
+
+constexpr int untimedFrames = 3;  // shader variants compiled, caches warm
+
+// Milliseconds of draw() + glFinish.
+template <typename Draw>
+double timedMs(Draw draw) {
+  const double from = monotonicSeconds();
+  draw();
+  glFinish();
+  return (monotonicSeconds() - from) * 1000.0;
+}
+
+void clearWindow() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0.09f, 0.05f, 0.06f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void emptyFrame() {
+  clearWindow();
+  platform::swapBuffers(appWindow->window);
+}
+
+// A full-screen pass from `source` with `program`, as the frame's pass chain draws it.
+void pass(GLuint program, GLuint source) {
+  glUseProgram(program);
+  const GLint sampler = glGetUniformLocation(program, "renderedTexture");
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source);
+  glUniform1i(sampler, 0);
+}
+
+// The frame of drawFrameAt without the scene, the particles and the caption.
+void passesOnly(GLuint finalProgram, float sectionTime) {
+  clearWindow();
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget->framebuffer);
+  glViewport(0, 0, screenWidth, screenHeight);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, copyTarget->framebuffer);
+  glViewport(0, 0, screenWidth, screenHeight);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  pass(screenQuadProgram, sceneTarget->colorTexture);
+  screenQuad->draw(screenQuadProgram);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenWidth, screenHeight);
+  pass(finalProgram, copyTarget->colorTexture);
+  glUniform2f(glGetUniformLocation(finalProgram, "resolution"), static_cast<float>(screenWidth),
+              static_cast<float>(screenHeight));
+  glUniform1f(glGetUniformLocation(finalProgram, "time"), sectionTime);
+  screenQuad->draw(finalProgram);
+  glUseProgram(0);
+  platform::swapBuffers(appWindow->window);
+}
+
+// The presented picture of draw().
+template <typename Draw>
+std::vector<std::uint8_t> presentedPixels(Draw draw) {
+  FrameGrabber grabber(screenWidth, screenHeight);
+  draw();
+  return grabber.frames == 1 ? grabber.pixels : std::vector<std::uint8_t>{};
+}
+
+SectionTimes measureSection(const BenchSection& section, int frames, bool replay) {
+  SectionTimes times;
+  times.name = section.name;
+  times.beat = section.beat;
+  const TimelineStep step = timelineStep(section.beat);
+  const auto drawFrame = [&] { drawFrameAt(section.beat); };
+  const auto drawPasses = [&] {
+    passesOnly(*step.finalProgram, static_cast<float>(step.sectionTime));
+  };
+
+  GlRecording recording;
+  if (replay) {
+    recording.start();
+    drawFrame();
+    recording.stop();
+    glFinish();
+    times.drawCalls = static_cast<long>(recording.count(GlOp::DrawElements));
+    times.glCalls = static_cast<long>(recording.commands.size());
+  }
+  const auto drawReplay = [&] { recording.replay(appWindow->window); };
+
+  // The three kinds of frame take turns, so that load from elsewhere on the machine falls on
+  // all of them alike.
+  std::vector<double> frameSamples, passesSamples, replaySamples;
+  for (int n = 0; n < untimedFrames + frames; ++n) {
+    const double frame = timedMs(drawFrame);
+    const double passes = replay ? timedMs(drawPasses) : 0.0;
+    const double replayed = replay ? timedMs(drawReplay) : 0.0;
+    if (n < untimedFrames) continue;
+    frameSamples.push_back(frame);
+    passesSamples.push_back(passes);
+    replaySamples.push_back(replayed);
+  }
+  times.frameMs = median(frameSamples);
+  if (!replay) return times;
+  times.passesMs = median(passesSamples);
+  times.replayMs = median(replaySamples);
+
+  const auto drawn = presentedPixels(drawFrame);
+  const auto replayedPixels = presentedPixels(drawReplay);
+  times.replayMatches = !drawn.empty() && drawn == replayedPixels;
+  return times;
+}
+
+}  // namespace
+
+FrameTimes measureFrameTimes(int frames, bool replay) {
+  FrameTimes result;
+  if (replay) {
+    std::vector<double> samples;
+    for (int n = 0; n < untimedFrames + frames; ++n) {
+      const double ms = timedMs(emptyFrame);
+      if (n >= untimedFrames) samples.push_back(ms);
+    }
+    result.emptyMs = median(samples);
+  }
+  for (const BenchSection& section : benchSections) {
+    result.sections.push_back(measureSection(section, frames, replay));
+  }
+  return result;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// A recording of the GL calls of one frame, replayed without any of the program's own CPU work:
+// no scene arithmetic, no mesh building, no uniform or attribute lookups (the locations are
+// stored as the lookups resolved them). Queries are not recorded.
+//
+// Extension entry points are observed by swapping GLEW's function pointers; the GL 1.1 ones
+// (glClear, glDrawElements, ...) through the linker's --wrap, set up in bench/CMakeLists.txt.
+// The buffer swap is recorded through the platform layer's present hook.
+#include <GL/glew.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace platform { struct Window; }
+
+enum class GlOp : std::uint8_t {
+  ClearColor, Clear, Viewport, Enable, Disable, DepthFunc, DepthMask, BlendFunc, BindTexture,
+  DrawElements, MatrixMode, LoadIdentity, BindFramebuffer, UseProgram, UniformMatrix4fv,
+  Uniform4fv, Uniform1f, Uniform2f, Uniform1i, GenBuffer, BindBuffer, BufferData, DeleteBuffer,
+  EnableVertexAttribArray, VertexAttribPointer, ActiveTexture, Swap,
+  Count
+};
+
+// One call. Integer arguments in `i`, float arguments in `f`; array data (uniform values,
+// buffer contents) in the recording's payload at [offset, offset + bytes).
+struct GlCommand {
+  GlOp op;
+  std::array<std::int64_t, 6> i{};
+  std::array<float, 4> f{};
+  std::uint32_t offset = 0;
+  std::uint32_t bytes = 0;
+};
+
+class GlRecording {
+ public:
+  std::vector<GlCommand> commands;
+  std::vector<std::uint8_t> payload;
+
+  // Records every GL call made on this thread until stop(); calls still go to GL. At most one
+  // recording is active at a time.
+  void start();
+  void stop();
+
+  // Issues the recorded calls again. Buffers generated in the recording are generated anew and
+  // their names mapped; a Swap presents `window`.
+  void replay(platform::Window* window) const;
+
+  std::size_t count(GlOp op) const;
+
+  // Called by the hooks.
+  void add(const GlCommand& command, const void* data = nullptr, std::size_t bytes = 0);
+};

@@ -1,0 +1,301 @@
+// The benchmark: frame times per section beside their limits, start-up, beat clock quality, the
+// CPU cost per frame, and (on request) the long run. Each measurement runs in a fresh process
+// of this program ("--child MODE"), on SDL's offscreen video driver and dummy audio driver.
+//
+//   demo_bench [--json FILE] [--data DIR] [--frames N] [--startup-runs N] [--no-callgrind]
+//   demo_bench --long-run [FRAMES]     only the long run (default 10,000 frames at 320x180)
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bench/child_modes.h"
+#include "bench/child_process.h"
+#include "bench/results.h"
+#include "bench/startup_steps.h"
+#include "bench/stats.h"
+
+namespace {
+
+struct Options {
+  std::string json = DEMO_SOURCE_DIR "/bench/results.json";
+  std::string data = DEMO_SOURCE_DIR "/data";
+  int frames = 30;
+  int startupRuns = 5;
+  bool callgrind = true;
+  bool longRunOnly = false;
+  long longRunFrames = 10000;
+  ChildOptions child;
+  bool isChild = false;
+};
+
+const std::vector<std::string> driverEnvironment = {"SDL_VIDEODRIVER=offscreen",
+                                                    "SDL_AUDIODRIVER=dummy"};
+
+[[noreturn]] void usage(const char* problem) {
+  std::fprintf(stderr,
+               "demo_bench: %s\nusage: demo_bench [--json FILE] [--data DIR] [--frames N] "
+               "[--startup-runs N] [--no-callgrind] | --long-run [FRAMES]\n",
+               problem);
+  std::exit(2);
+}
+
+long wholeNumber(const char* text, const char* option) {
+  char* end = nullptr;
+  const long value = text ? std::strtol(text, &end, 10) : 0;
+  if (!text || *end != '\0' || value < 1) usage((std::string(option) + " needs a whole number above 0").c_str());
+  return value;
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (arg == "--json" && next) {
+      o.json = argv[++i];
+    } else if (arg == "--data" && next) {
+      o.data = argv[++i];
+    } else if (arg == "--frames" && next) {
+      o.frames = static_cast<int>(wholeNumber(argv[++i], "--frames"));
+    } else if (arg == "--startup-runs" && next) {
+      o.startupRuns = static_cast<int>(wholeNumber(argv[++i], "--startup-runs"));
+    } else if (arg == "--no-callgrind") {
+      o.callgrind = false;
+    } else if (arg == "--long-run") {
+      o.longRunOnly = true;
+      if (next && next[0] != '-') o.longRunFrames = wholeNumber(argv[++i], "--long-run");
+    } else if (arg == "--child" && next) {
+      o.isChild = true;
+      o.child.mode = argv[++i];
+    } else if (arg == "--res" && i + 2 < argc) {
+      o.child.width = static_cast<int>(wholeNumber(argv[++i], "--res"));
+      o.child.height = static_cast<int>(wholeNumber(argv[++i], "--res"));
+    } else if (arg == "--child-frames" && next) {
+      o.child.frames = static_cast<int>(wholeNumber(argv[++i], "--child-frames"));
+    } else if (arg == "--seconds" && next) {
+      o.child.seconds = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--beat" && next) {
+      o.child.beat = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--no-replay") {
+      o.child.replay = false;
+    } else {
+      usage(("unknown or incomplete option " + arg).c_str());
+    }
+  }
+  return o;
+}
+
+std::vector<std::string> childCommand(const std::string& mode, int width, int height,
+                                      std::vector<std::string> extra = {}) {
+  std::vector<std::string> command = {selfExecutable(), "--child", mode, "--res",
+                                      std::to_string(width), std::to_string(height)};
+  command.insert(command.end(), extra.begin(), extra.end());
+  return command;
+}
+
+// The reason a child failed, for the table.
+std::string failure(const ChildRun& run) {
+  std::string reason = run.signal ? "ended by signal " + std::to_string(run.signal)
+                                  : "exit code " + std::to_string(run.exitCode);
+  std::string tail = run.errors.size() > 300 ? run.errors.substr(run.errors.size() - 300) : run.errors;
+  for (char& c : tail) if (c == '\n') c = ' ';
+  return reason + (tail.empty() ? "" : ": " + tail);
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+  return text;
+}
+
+ResolutionFrames measureFrames(int width, int height, int frames, BenchResults& results) {
+  std::fprintf(stderr, "frames at %dx%d...\n", width, height);
+  ResolutionFrames res{width, height, "", {}};
+  const ChildRun run = runChild(
+      childCommand("frames", width, height, {"--child-frames", std::to_string(frames)}),
+      driverEnvironment);
+  if (!run.ok()) {
+    res.error = failure(run);
+    return res;
+  }
+  if (results.renderer.empty()) results.renderer = joined(run.first("renderer"));
+  res.times.emptyMs = run.number("empty");
+  for (const auto& v : run.reports.at("section")) {
+    const std::size_t n = std::stoul(v.at(0));
+    SectionTimes s;
+    s.name = benchSections.at(n).name;
+    s.beat = benchSections.at(n).beat;
+    s.frameMs = std::stod(v.at(1));
+    s.passesMs = std::stod(v.at(2));
+    s.replayMs = std::stod(v.at(3));
+    s.replayMatches = v.at(4) == "1";
+    s.drawCalls = std::stol(v.at(5));
+    s.glCalls = std::stol(v.at(6));
+    res.times.sections.push_back(s);
+  }
+  return res;
+}
+
+StartupResult measureStartup(int width, int height, int runs) {
+  std::fprintf(stderr, "start-up at %dx%d, %d runs...\n", width, height, runs);
+  StartupResult result{width, height, runs, "", 0, 0, {}};
+  std::vector<double> total, launch, steps[7];
+  for (int n = 0; n < runs; ++n) {
+    const ChildRun run = runChild(childCommand("startup", width, height), driverEnvironment);
+    if (!run.ok()) {
+      result.error = failure(run);
+      return result;
+    }
+    total.push_back(run.number("presented") - run.spawnedAt);
+    launch.push_back(run.number("main") - run.spawnedAt);
+    for (int k = 0; k < 7; ++k) steps[k].push_back(run.number("steps", static_cast<std::size_t>(k)));
+  }
+  result.total = median(total);
+  result.launch = median(launch);
+  StartupSteps& s = result.steps;
+  double* fields[7] = {&s.window, &s.musicDecode, &s.shaders, &s.captions, &s.targets, &s.rest,
+                       &s.firstFrame};
+  for (int k = 0; k < 7; ++k) *fields[k] = median(steps[k]);
+  return result;
+}
+
+ClockResult measureClock(int width, int height, double seconds) {
+  std::fprintf(stderr, "beat clock, %.0f s...\n", seconds);
+  ClockResult result{"", width, height, seconds, {}};
+  const ChildRun run = runChild(
+      childCommand("clock", width, height, {"--seconds", formatNumber(seconds)}), driverEnvironment);
+  if (!run.ok()) {
+    result.error = failure(run);
+    return result;
+  }
+  BeatClockQuality& q = result.quality;
+  q.increments = static_cast<long>(run.number("clock", 0));
+  q.frameMs = run.number("clock", 1);
+  q.p50ErrorMs = run.number("clock", 2);
+  q.p99ErrorMs = run.number("clock", 3);
+  q.maxErrorMs = run.number("clock", 4);
+  q.backwardSteps = static_cast<long>(run.number("clock", 5));
+  q.driftMs = run.number("clock", 6);
+  return result;
+}
+
+std::vector<std::string> noopEnvironment() {
+  std::vector<std::string> env = driverEnvironment;
+  env.push_back("GALLIUM_NOOP=1");
+  return env;
+}
+
+NoopResult measureNoop(int width, int height, int frames) {
+  std::fprintf(stderr, "no-op driver...\n");
+  NoopResult result{"", width, height, {}};
+  const ChildRun run = runChild(
+      childCommand("frames", width, height, {"--child-frames", std::to_string(frames), "--no-replay"}),
+      noopEnvironment());
+  if (!run.ok()) {
+    result.error = failure(run);
+    return result;
+  }
+  for (const auto& v : run.reports.at("section")) result.frameMs.push_back(std::stod(v.at(1)));
+  return result;
+}
+
+LongRunOutput measureLongRun(long frames) {
+  std::fprintf(stderr, "long run, %ld frames...\n", frames);
+  LongRunOutput out{"", 320, 180, {}};
+  const ChildRun run = runChild(
+      childCommand("long-run", 320, 180, {"--child-frames", std::to_string(frames)}),
+      driverEnvironment);
+  if (!run.ok() || run.first("long-run").empty()) {
+    out.error = failure(run);
+    return out;
+  }
+  for (const auto& v : run.reports.at("sample")) {
+    LongRunSample s;
+    s.frame = std::stol(v.at(0));
+    s.objects = {std::stol(v.at(1)), std::stol(v.at(2)), std::stol(v.at(3)), std::stol(v.at(4)),
+                 std::stol(v.at(5))};
+    s.residentKb = std::stol(v.at(6));
+    out.result.samples.push_back(s);
+  }
+  out.result.seconds = run.number("long-run", 0);
+  out.result.flat = run.number("long-run", 1) == 1.0;
+  return out;
+}
+
+std::string utcNow() {
+  const std::time_t now = std::time(nullptr);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
+  return text;
+}
+
+bool writeJson(const std::string& path, const BenchResults& results) {
+  std::ofstream file(path);
+  file << resultsJson(results);
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  processMainAt = monotonicSeconds();
+  Options options = parse(argc, argv);
+  if (options.isChild) return runChildMode(options.child);
+
+  // Children run in the data folder, as the program does; the JSON path stays where it was given.
+  options.json = std::filesystem::absolute(options.json).string();
+  if (::chdir(options.data.c_str()) != 0) {
+    std::fprintf(stderr, "demo_bench: cannot enter the data folder %s: %s\n", options.data.c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
+
+  BenchResults results;
+  results.date = utcNow();
+  results.frames = options.frames;
+  if (options.longRunOnly) {
+    results.hasLongRun = true;
+    results.longRun = measureLongRun(options.longRunFrames);
+    printLongRun(results.longRun);
+    return results.longRun.error.empty() && results.longRun.result.flat ? 0 : 1;
+  }
+
+  results.resolutions.push_back(measureFrames(1280, 720, options.frames, results));
+  results.resolutions.push_back(measureFrames(1920, 1080, options.frames, results));
+  results.startups.push_back(measureStartup(1280, 720, options.startupRuns));
+  results.startups.push_back(measureStartup(1920, 1080, options.startupRuns));
+  results.clock = measureClock(1280, 720, 10.0);
+  results.noop = measureNoop(1920, 1080, options.frames);
+
+  results.callgrindSkipped = !options.callgrind;
+  if (options.callgrind) {
+    // The section whose frame costs the CPU most.
+    std::size_t heaviest = 0;
+    for (std::size_t n = 0; n < results.noop.frameMs.size(); ++n) {
+      if (results.noop.frameMs[n] > results.noop.frameMs[heaviest]) heaviest = n;
+    }
+    const double beat = benchSections.at(heaviest).beat;
+    constexpr int profiledFrames = 5;
+    std::fprintf(stderr, "callgrind at beat %.1f...\n", beat);
+    results.callgrind = profileWithCallgrind(
+        childCommand("profile", 1920, 1080,
+                     {"--beat", formatNumber(beat), "--child-frames", std::to_string(profiledFrames)}),
+        noopEnvironment(), beat, profiledFrames, DEMO_SOURCE_DIR);
+  }
+
+  printResults(results);
+  if (!writeJson(options.json, results)) {
+    std::fprintf(stderr, "demo_bench: cannot write %s\n", options.json.c_str());
+    return 1;
+  }
+  std::printf("\nWritten: %s\n", options.json.c_str());
+  return 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Everything one benchmark run measured, printed as a table and written as JSON.
+#include <string>
+#include <vector>
+
+#include "bench/beat_clock_quality.h"
+#include "bench/callgrind_profile.h"
+#include "bench/frame_times.h"
+#include "bench/long_run.h"
+#include "bench/startup_steps.h"
+
+// Goals the figures are held against.
+inline constexpr double targetOverheadRatio = 1.10;  // frame / replay, every section
+inline constexpr double targetStartupSeconds = 0.5;  // at 1920x1080
+inline constexpr double targetClockP99Ms = 0.25;
+
+struct ResolutionFrames {
+  int width = 0;
+  int height = 0;
+  std::string error;  // empty when measured
+  FrameTimes times;
+};
+
+struct StartupResult {
+  int width = 0;
+  int height = 0;
+  int runs = 0;
+  std::string error;
+  // Medians over the runs, seconds.
+  double total = 0;   // process created -> first frame presented and finished
+  double launch = 0;  // process created -> main() (loading the program and its libraries)
+  StartupSteps steps;
+};
+
+struct ClockResult {
+  std::string error;
+  int width = 0;
+  int height = 0;
+  double seconds = 0;
+  BeatClockQuality quality;
+};
+
+struct NoopResult {
+  std::string error;
+  int width = 0;
+  int height = 0;
+  std::vector<double> frameMs;  // per section
+};
+
+struct LongRunOutput {
+  std::string error;
+  int width = 0;
+  int height = 0;
+  LongRunResult result;
+};
+
+struct BenchResults {
+  std::string date;      // UTC, ISO 8601
+  std::string renderer;  // GL_RENDERER of the frame runs
+  int frames = 0;        // timed frames per measurement
+  std::vector<ResolutionFrames> resolutions;
+  std::vector<StartupResult> startups;
+  ClockResult clock;
+  NoopResult noop;
+  CallgrindProfile callgrind;
+  bool callgrindSkipped = false;
+  bool hasLongRun = false;
+  LongRunOutput longRun;
+};
+
+void printResults(const BenchResults& results);
+std::string resultsJson(const BenchResults& results);
+void printLongRun(const LongRunOutput& output);

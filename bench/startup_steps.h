@@ -1,0 +1,23 @@
+#pragma once
+// The program's start-up, step by step with the functions the program calls, each timed.
+// Runs in the current directory (the data folder) on whatever SDL video and audio drivers the
+// environment selects; the benchmark uses the offscreen video driver and the dummy audio one.
+
+// CLOCK_MONOTONIC in seconds: comparable between a parent and the processes it starts.
+double monotonicSeconds();
+
+struct StartupSteps {
+  bool music = true;  // open and start mzk.mp3; without it no beat clock exists
+  // Seconds each, in start-up order.
+  double window = 0;      // AppWindow::create: display, window, GL contexts, GL entry points
+  double musicDecode = 0; // initMusic: audio device, mzk.mp3 decoded
+  double shaders = 0;     // vertex array and the eleven programs
+  double captions = 0;    // the ten caption pictures
+  double targets = 0;     // sceneTarget and copyTarget
+  double rest = 0;        // start of playback, camera and lights, screen quad
+  double firstFrame = 0;  // the first frame at the music's beat, presented and finished
+};
+
+// Brings the demo up at width x height. False (the reason on standard error) when a step
+// fails. With steps->music the first frame is drawn and timed too.
+bool runStartup(int width, int height, StartupSteps* steps);
