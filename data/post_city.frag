@@ -19,20 +19,14 @@ const vec3 liftTint = vec3(0.85, 1.0, 1.25);
 const float bands = 24.0;
 const float glitchBeats = 0.3;
 
-// Pseudo-random in [0, 1) from a whole number; arithmetic only, no sine.
-float hash(float n) {
-  float p = fract(n * 0.1031);
-  p *= p + 33.33;
-  return fract((p + p) * p);
-}
-
 void main() {
-  // The glitch is on or off for the whole frame; about half the bands move when it is on.
-  float on = (mod(time, 8.0) < glitchBeats || mod(time - 3.5, 4.0) < glitchBeats * 0.5) ? 1.0 : 0.0;
-  float band = floor(uv.y * bands + fract(beat.w * 0.618) * 3.0);
-  float pick = hash(band + beat.w * 57.0);
+  // The glitch is on or off for the whole frame. Band k of a glitching beat draws
+  // pick = fract(k * c), c new every beat: an even spread over [0, 1); bands with pick above
+  // 0.55 move, by up to 6 % of the width either way, with their red split off.
+  float on = max(step(mod(time, 8.0), glitchBeats), step(mod(time - 3.5, 4.0), glitchBeats * 0.5));
+  float pick = fract((floor(uv.y * bands) + 1.0) * fract(beat.w * 0.1347 + 0.618));
   float moved = on * step(0.55, pick);
-  float shift = moved * (pick - 0.55) * 0.26 * (fract(pick * 37.0) - 0.5);  // up to 6 % of the width
+  float shift = moved * (fract(pick * 7.0) - 0.5) * 0.12;
   // Moved bands wrap round the frame's side edges, as a torn picture does.
   vec2 q = vec2(uv.x + shift, uv.y);
   vec3 color = texture(renderedTexture, q).rgb;

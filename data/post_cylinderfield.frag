@@ -16,9 +16,10 @@ const vec3 flashColor = vec3(1.0, 0.55, 0.25);
 const vec3 hotPush = vec3(0.25, 0.06, -0.06);
 
 // Keeps a sampling point on the picture: the source repeats at its edges, and a coordinate of
-// exactly 1 would wrap round to the opposite side.
+// exactly 1 would wrap round to the opposite side. The margin stays inside the last texel for
+// pictures up to 20000 pixels across.
 vec2 inside(vec2 p) {
-  return clamp(p, 0.5 * pixel.xy, 1.0 - 0.5 * pixel.xy);
+  return clamp(p, 0.00005, 0.99995);
 }
 
 void main() {
