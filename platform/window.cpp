@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -289,7 +290,15 @@ void showMessageBox(const char* caption, const char* text) {
   Window* window = state().window;
   // Fullscreen would keep the box behind the window: leave the display mode first.
   if (window && !window->destroyed && isFullscreen(window)) SDL_SetWindowFullscreen(window->sdl, 0);
+  // While the box waits for its OK, SIGINT and SIGTERM end the process as usual: SDL's own
+  // handlers only queue a quit event, which the box's event loop never looks at.
+  struct sigaction interrupt, terminate, byDefault = {};
+  byDefault.sa_handler = SIG_DFL;
+  sigaction(SIGINT, &byDefault, &interrupt);
+  sigaction(SIGTERM, &byDefault, &terminate);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+  sigaction(SIGINT, &interrupt, nullptr);
+  sigaction(SIGTERM, &terminate, nullptr);
 }
 
 std::uint32_t tickCount() { return SDL_GetTicks(); }
