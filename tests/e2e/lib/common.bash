@@ -20,19 +20,23 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY. The server picks the number itself
-# (-displayfd), so scripts running side by side never share or take over each other's server.
+# Starts Xvfb on a display number it picks itself (-displayfd: no race with other scripts
+# starting servers at the same time) and exports DISPLAY.
 start_display() {
-  local size="${1:-1280x1024x24}" number=""
+  local size="${1:-1280x1024x24}"
   Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
+    local number
     number=$(head -n 1 "$WORK/display" 2>/dev/null || true)
-    [ -n "$number" ] && DISPLAY=":$number" xdpyinfo >/dev/null 2>&1 && { export DISPLAY=":$number"; return 0; }
+    if [ -n "$number" ] && DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
+      export DISPLAY=":$number"
+      return 0
+    fi
     kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
-  fail "could not start Xvfb"
+  fail "could not start Xvfb: $(tail -3 "$WORK/xvfb.log")"
 }
 
 # A directory holding the demo's data files, which a test may then change.
