@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_window.h"
+#include "app/caption_decoding.h"
 #include "app/capture.h"
 #include "app/command_line.h"
 #include "app/globals.h"
@@ -53,6 +54,7 @@ int runDemo(int argc, char** argv) {
     return exitWindow;
   }
   if (appWindow->fullscreen) platform::showCursor(false);
+  startCaptionDecoding();  // on worker threads, while the music is decoded here
 
   try {
     initMusic();

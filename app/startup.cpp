@@ -3,8 +3,10 @@
 #include <GL/glew.h>
 
 #include <string>
+#include <utility>
 
 #include "app/app_window.h"
+#include "app/caption_decoding.h"
 #include "app/globals.h"
 #include "app/timeline.h"
 #include "gfx/caption_image.h"
@@ -32,8 +34,11 @@ void createVertexArray() {
 }
 
 int loadCaptions() {
+  auto pictures = takeDecodedCaptions();
   try {
-    for (int n = 1; n <= captionCount; ++n) captions[n] = new CaptionImage(captionFiles[n - 1]);
+    for (int n = 1; n <= captionCount; ++n) {
+      captions[n] = new CaptionImage(std::move(pictures[static_cast<std::size_t>(n - 1)]));
+    }
   } catch (const CaptionLoadError& error) {
     platform::showMessageBox("Error", error.what());
     return exitCaption;

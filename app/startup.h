@@ -15,7 +15,7 @@ inline constexpr int exitCommandLine = 10;
 int loadGraphics();
 // The steps of loadGraphics, in its order, for callers that time them one by one.
 void createVertexArray();
-int loadCaptions();         // 0, or exitCaption after the box
+int loadCaptions();         // 0, or exitCaption after the box; uploads in caption order
 int createRenderTargets();  // 0, or exitRenderTarget after the box
 // The fixed camera and the point and spot lights.
 void createCameraAndLights();

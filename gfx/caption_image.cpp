@@ -6,22 +6,10 @@
 
 namespace {
 
-// Decodes the picture as 8-bit RGBA (rows top first) and uploads it into a new texture:
-// linear filtering, repeat wrapping, one level. Throws before any GL object exists when the
-// file cannot be decoded.
-GLuint loadCaptionTexture(const char* path) {
-  int width = 0;
-  int height = 0;
-  int channelsInFile = 0;
-  constexpr int channels = 4;  // requested: the returned pixels are RGBA whatever the file holds
-  stbi_set_flip_vertically_on_load(0);
-  stbi_uc* pixels = stbi_load(path, &width, &height, &channelsInFile, channels);
-  if (!pixels) {
-    const char* reason = stbi_failure_reason();
-    throw CaptionLoadError(std::string("Cannot decode caption picture \"") + path +
-                           "\": " + (reason ? reason : "unknown reason"));
-  }
-
+// Uploads the picture into a new texture: linear filtering, repeat wrapping, one level. Throws
+// before any GL object exists when the picture could not be decoded.
+GLuint uploadCaptionTexture(const CaptionPixels& picture) {
+  if (!picture.pixels) throw CaptionLoadError(picture.error);
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -29,17 +17,35 @@ GLuint loadCaptionTexture(const char* path) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  // The upload describes the returned data (channelsInFile is the file's own count: 3 for
-  // an RGB PNG, whose pixels still arrive as RGBA with alpha 255).
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  // The upload describes the returned data, which is RGBA whatever the file holds (an RGB PNG
+  // arrives with alpha 255).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, picture.pixels.get());
   glBindTexture(GL_TEXTURE_2D, 0);
-  stbi_image_free(pixels);
   return texture;
 }
 
 }  // namespace
 
-CaptionImage::CaptionImage(const char* path) : texture(loadCaptionTexture(path)) {}
+void CaptionPixels::Free::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+
+CaptionPixels decodeCaptionPicture(const char* path) {
+  CaptionPixels picture;
+  int channelsInFile = 0;
+  constexpr int channels = 4;  // requested: the returned pixels are RGBA whatever the file holds
+  stbi_set_flip_vertically_on_load_thread(0);
+  picture.pixels.reset(stbi_load(path, &picture.width, &picture.height, &channelsInFile, channels));
+  if (!picture.pixels) {
+    const char* reason = stbi_failure_reason();  // per thread
+    picture.error = std::string("Cannot decode caption picture \"") + path + "\": " +
+                    (reason ? reason : "unknown reason");
+  }
+  return picture;
+}
+
+CaptionImage::CaptionImage(const char* path) : CaptionImage(decodeCaptionPicture(path)) {}
+
+CaptionImage::CaptionImage(CaptionPixels picture) : texture(uploadCaptionTexture(picture)) {}
 
 void CaptionImage::draw() {
   glEnable(GL_BLEND);

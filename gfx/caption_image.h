@@ -1,6 +1,7 @@
 #pragma once
 #include <GL/glew.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +13,19 @@ class CaptionLoadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A caption picture decoded to 8-bit RGBA, rows top first. Decoding touches no GL state and
+// may run on any thread; the upload (CaptionImage) runs on the GL thread.
+struct CaptionPixels {
+  struct Free {
+    void operator()(unsigned char* pixels) const;
+  };
+  int width = 0;   // pixels
+  int height = 0;  // pixels
+  std::unique_ptr<unsigned char, Free> pixels;  // width * height * 4 bytes; null on failure
+  std::string error;  // when pixels is null: the file and the reason
+};
+CaptionPixels decodeCaptionPicture(const char* path);
+
 // A full-screen caption picture (RGBA PNG, top row at v = 0) blended over the bound
 // framebuffer with textShaderProgram.
 class CaptionImage {
@@ -22,6 +36,8 @@ class CaptionImage {
   ScreenQuad quad;
 
   explicit CaptionImage(const char* path);  // throws CaptionLoadError
+  // From a picture decoded beforehand; throws its error as CaptionLoadError.
+  explicit CaptionImage(CaptionPixels picture);
   // Blends over the bound framebuffer (no depth test, no depth writes), then restores
   // blending off, depth test on, depth writes on. textShaderProgram must be current.
   void draw();

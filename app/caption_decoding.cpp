@@ -1,0 +1,46 @@
+#include "app/caption_decoding.h"
+
+#include <future>
+#include <vector>
+
+namespace {
+
+constexpr int workerCount = 2;
+
+using Pictures = std::array<CaptionPixels, captionCount>;
+
+// Worker k decodes captions k, k + workerCount, ... into its own slots.
+std::vector<std::future<Pictures>>& pending() {
+  static std::vector<std::future<Pictures>> futures;
+  return futures;
+}
+
+Pictures decodeShare(int worker, int workers) {
+  Pictures pictures;
+  for (int n = worker; n < captionCount; n += workers) {
+    pictures[static_cast<std::size_t>(n)] = decodeCaptionPicture(captionFiles[n]);
+  }
+  return pictures;
+}
+
+}  // namespace
+
+void startCaptionDecoding() {
+  if (!pending().empty()) return;
+  for (int worker = 0; worker < workerCount; ++worker) {
+    pending().push_back(std::async(std::launch::async, decodeShare, worker, workerCount));
+  }
+}
+
+std::array<CaptionPixels, captionCount> takeDecodedCaptions() {
+  if (pending().empty()) return decodeShare(0, 1);
+  Pictures pictures;
+  for (int worker = 0; worker < workerCount; ++worker) {
+    Pictures share = pending()[static_cast<std::size_t>(worker)].get();
+    for (int n = worker; n < captionCount; n += workerCount) {
+      pictures[static_cast<std::size_t>(n)] = std::move(share[static_cast<std::size_t>(n)]);
+    }
+  }
+  pending().clear();
+  return pictures;
+}

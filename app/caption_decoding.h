@@ -1,0 +1,15 @@
+#pragma once
+// The ten caption pictures decoded ahead of their upload, on two worker threads, while the
+// start-up goes on with the music and the shaders. Decoding has no visible effect: a picture
+// that cannot be decoded is reported by loadCaptions, at its place in the start-up.
+#include <array>
+
+#include "app/globals.h"
+#include "gfx/caption_image.h"
+
+// Starts decoding captionFiles (relative to the current directory). Once, at most.
+void startCaptionDecoding();
+
+// The pictures in caption order (caption n at [n - 1]): those decoded ahead, waited for, or,
+// when startCaptionDecoding never ran, decoded here.
+std::array<CaptionPixels, captionCount> takeDecodedCaptions();
