@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 
 #include "bench/child_process.h"
@@ -25,17 +25,47 @@ bool objectMatches(const std::string& object, const char* name) {
   return object.find(name) != std::string::npos;
 }
 
-// One line of callgrind_annotate: "  1,234 (12.3%)  file:function [object]".
-void addLine(const std::smatch& m, const std::string& sourceDir, CallgrindProfile& profile,
+struct AnnotatedLine {
+  double cost = 0;     // instructions, all frames
+  std::string where;   // "file:function", or "PROGRAM TOTALS"
+  std::string object;  // the binary, from the trailing "[...]"
+};
+
+// One cost line of callgrind_annotate: "  1,234 (12.3%)  file:function [object]".
+bool parseLine(const std::string& text, AnnotatedLine* out) {
+  std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string::npos || !std::isdigit(static_cast<unsigned char>(text[at]))) return false;
+  std::string digits;
+  for (; at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == ','); ++at) {
+    if (text[at] != ',') digits += text[at];
+  }
+  at = text.find_first_not_of(' ', at);
+  if (at == std::string::npos) return false;
+  if (text[at] == '(') {
+    at = text.find(')', at);
+    if (at == std::string::npos) return false;
+    at = text.find_first_not_of(' ', at + 1);
+    if (at == std::string::npos) return false;
+  }
+  std::string rest = text.substr(at);
+  out->cost = std::strtod(digits.c_str(), nullptr);
+  out->object.clear();
+  const std::size_t open = rest.rfind(" [");
+  if (open != std::string::npos && rest.back() == ']') {
+    out->object = rest.substr(open + 2, rest.size() - open - 3);
+    rest.resize(open);
+  }
+  out->where = rest;
+  return true;
+}
+
+void addLine(const AnnotatedLine& line, const std::string& sourceDir, CallgrindProfile& profile,
              std::vector<FunctionCost>& ours) {
-  std::string digits = m[1];
-  std::erase(digits, ',');
-  const double cost = std::strtod(digits.c_str(), nullptr) / profile.frames;
-  const std::string where = m[2];
-  const std::string object = m[3];
-  const std::size_t colon = where.find(':');
-  const std::string file = colon == std::string::npos ? "???" : where.substr(0, colon);
-  const std::string function = colon == std::string::npos ? where : where.substr(colon + 1);
+  const double cost = line.cost / profile.frames;
+  const std::size_t colon = line.where.find(':');
+  const std::string file = colon == std::string::npos ? "???" : line.where.substr(0, colon);
+  const std::string function = colon == std::string::npos ? line.where : line.where.substr(colon + 1);
+  const std::string& object = line.object;
   if (isOurs(file, sourceDir)) {
     profile.ours += cost;
     ours.push_back({function, file.substr(sourceDir.size() + 1), cost});
@@ -82,18 +112,15 @@ CallgrindProfile profileWithCallgrind(const std::vector<std::string>& child,
     return profile;
   }
 
-  static const std::regex totals(R"(^\s*([\d,]+)\s+(?:\([^)]*\)\s+)?PROGRAM TOTALS)");
-  static const std::regex line(R"(^\s*([\d,]+)\s+(?:\([^)]*\)\s+)?(\S.*?)\s*\[(.*)\]\s*$)");
   std::vector<FunctionCost> ours;
   std::istringstream lines(annotate.output);
+  AnnotatedLine line;
   for (std::string text; std::getline(lines, text);) {
-    std::smatch m;
-    if (std::regex_search(text, m, totals)) {
-      std::string digits = m[1];
-      std::erase(digits, ',');
-      profile.total = std::strtod(digits.c_str(), nullptr) / frames;
-    } else if (std::regex_match(text, m, line)) {
-      addLine(m, sourceDir, profile, ours);
+    if (!parseLine(text, &line)) continue;
+    if (line.where.rfind("PROGRAM TOTALS", 0) == 0) {
+      profile.total = line.cost / frames;
+    } else if (!line.object.empty()) {
+      addLine(line, sourceDir, profile, ours);
     }
   }
   std::sort(ours.begin(), ours.end(),

@@ -45,7 +45,8 @@ int framesMode(const ChildOptions& options) {
   for (std::size_t n = 0; n < times.sections.size(); ++n) {
     const SectionTimes& s = times.sections[n];
     report("section", {std::to_string(n), text(s.frameMs), text(s.passesMs), text(s.replayMs),
-                       s.replayMatches ? "1" : "0", text(s.drawCalls), text(s.glCalls)});
+                       s.replayMatches ? "1" : "0", text(s.drawCalls), text(s.glCalls),
+                       text(s.overheadRatio)});
   }
   return 0;
 }

@@ -112,7 +112,7 @@ SectionTimes measureSection(const BenchSection& section, int frames, bool replay
 
   // The three kinds of frame take turns, so that load from elsewhere on the machine falls on
   // all of them alike.
-  std::vector<double> frameSamples, passesSamples, replaySamples;
+  std::vector<double> frameSamples, passesSamples, replaySamples, ratios;
   for (int n = 0; n < untimedFrames + frames; ++n) {
     const double frame = timedMs(drawFrame);
     const double passes = replay ? timedMs(drawPasses) : 0.0;
@@ -121,11 +121,13 @@ SectionTimes measureSection(const BenchSection& section, int frames, bool replay
     frameSamples.push_back(frame);
     passesSamples.push_back(passes);
     replaySamples.push_back(replayed);
+    if (replay) ratios.push_back(frame / replayed);
   }
   times.frameMs = median(frameSamples);
   if (!replay) return times;
   times.passesMs = median(passesSamples);
   times.replayMs = median(replaySamples);
+  times.overheadRatio = median(ratios);
 
   const auto drawn = presentedPixels(drawFrame);
   const auto replayedPixels = presentedPixels(drawReplay);

@@ -16,6 +16,9 @@ struct SectionTimes {
   double frameMs = 0;    // median drawFrameAt(beat) + glFinish
   double passesMs = 0;   // the frame's clears, copy pass and final pass; no scene, no caption
   double replayMs = 0;   // the frame replayed from its recorded GL calls
+  // Median of frame / replay over pairs drawn back to back (load from elsewhere on the machine
+  // falls on both of a pair alike).
+  double overheadRatio = 0;
   bool replayMatches = false;  // the replayed picture equals the drawn one, byte for byte
   long drawCalls = 0;    // glDrawElements in the frame
   long glCalls = 0;      // recorded (non-query) GL calls in the frame

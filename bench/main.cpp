@@ -3,9 +3,11 @@
 // of this program ("--child MODE"), on SDL's offscreen video driver and dummy audio driver.
 //
 //   demo_bench [--json FILE] [--data DIR] [--frames N] [--startup-runs N] [--no-callgrind]
+//              [--only frames|startup|clock|noop|callgrind]...
 //   demo_bench --long-run [FRAMES]     only the long run (default 10,000 frames at 320x180)
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +32,7 @@ struct Options {
   int frames = 30;
   int startupRuns = 5;
   bool callgrind = true;
+  std::vector<std::string> only;  // measurements to run; empty: all
   bool longRunOnly = false;
   long longRunFrames = 10000;
   ChildOptions child;
@@ -42,7 +45,8 @@ const std::vector<std::string> driverEnvironment = {"SDL_VIDEODRIVER=offscreen",
 [[noreturn]] void usage(const char* problem) {
   std::fprintf(stderr,
                "demo_bench: %s\nusage: demo_bench [--json FILE] [--data DIR] [--frames N] "
-               "[--startup-runs N] [--no-callgrind] | --long-run [FRAMES]\n",
+               "[--startup-runs N] [--no-callgrind] [--only frames|startup|clock|noop|callgrind]... "
+               "| --long-run [FRAMES]\n",
                problem);
   std::exit(2);
 }
@@ -67,6 +71,8 @@ Options parse(int argc, char** argv) {
       o.frames = static_cast<int>(wholeNumber(argv[++i], "--frames"));
     } else if (arg == "--startup-runs" && next) {
       o.startupRuns = static_cast<int>(wholeNumber(argv[++i], "--startup-runs"));
+    } else if (arg == "--only" && next) {
+      o.only.emplace_back(argv[++i]);
     } else if (arg == "--no-callgrind") {
       o.callgrind = false;
     } else if (arg == "--long-run") {
@@ -139,6 +145,7 @@ ResolutionFrames measureFrames(int width, int height, int frames, BenchResults& 
     s.replayMatches = v.at(4) == "1";
     s.drawCalls = std::stol(v.at(5));
     s.glCalls = std::stol(v.at(6));
+    s.overheadRatio = std::stod(v.at(7));
     res.times.sections.push_back(s);
   }
   return res;
@@ -195,15 +202,18 @@ std::vector<std::string> noopEnvironment() {
 
 NoopResult measureNoop(int width, int height, int frames) {
   std::fprintf(stderr, "no-op driver...\n");
-  NoopResult result{"", width, height, {}};
+  NoopResult result{"", width, height, {}, {}};
   const ChildRun run = runChild(
-      childCommand("frames", width, height, {"--child-frames", std::to_string(frames), "--no-replay"}),
+      childCommand("frames", width, height, {"--child-frames", std::to_string(frames)}),
       noopEnvironment());
   if (!run.ok()) {
     result.error = failure(run);
     return result;
   }
-  for (const auto& v : run.reports.at("section")) result.frameMs.push_back(std::stod(v.at(1)));
+  for (const auto& v : run.reports.at("section")) {
+    result.frameMs.push_back(std::stod(v.at(1)));
+    result.replayMs.push_back(std::stod(v.at(3)));
+  }
   return result;
 }
 
@@ -268,15 +278,25 @@ int main(int argc, char** argv) {
     return results.longRun.error.empty() && results.longRun.result.flat ? 0 : 1;
   }
 
-  results.resolutions.push_back(measureFrames(1280, 720, options.frames, results));
-  results.resolutions.push_back(measureFrames(1920, 1080, options.frames, results));
-  results.startups.push_back(measureStartup(1280, 720, options.startupRuns));
-  results.startups.push_back(measureStartup(1920, 1080, options.startupRuns));
-  results.clock = measureClock(1280, 720, 10.0);
-  results.noop = measureNoop(1920, 1080, options.frames);
+  const auto wanted = [&](const char* name) {
+    return options.only.empty() ||
+           std::find(options.only.begin(), options.only.end(), name) != options.only.end();
+  };
+  if (wanted("frames")) {
+    results.resolutions.push_back(measureFrames(1280, 720, options.frames, results));
+    results.resolutions.push_back(measureFrames(1920, 1080, options.frames, results));
+  }
+  if (wanted("startup")) {
+    results.startups.push_back(measureStartup(1280, 720, options.startupRuns));
+    results.startups.push_back(measureStartup(1920, 1080, options.startupRuns));
+  }
+  results.clock = {"not run", 320, 180, 10.0, {}};
+  if (wanted("clock")) results.clock = measureClock(320, 180, 10.0);
+  results.noop = {"not run", 1920, 1080, {}, {}};
+  if (wanted("noop") || wanted("callgrind")) results.noop = measureNoop(1920, 1080, options.frames);
 
-  results.callgrindSkipped = !options.callgrind;
-  if (options.callgrind) {
+  results.callgrindSkipped = !options.callgrind || !wanted("callgrind");
+  if (!results.callgrindSkipped) {
     // The section whose frame costs the CPU most.
     std::size_t heaviest = 0;
     for (std::size_t n = 0; n < results.noop.frameMs.size(); ++n) {

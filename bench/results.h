@@ -44,7 +44,8 @@ struct NoopResult {
   std::string error;
   int width = 0;
   int height = 0;
-  std::vector<double> frameMs;  // per section
+  std::vector<double> frameMs;   // per section
+  std::vector<double> replayMs;  // per section: the same GL calls without our CPU work
 };
 
 struct LongRunOutput {

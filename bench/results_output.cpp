@@ -10,9 +10,11 @@ std::string sizeName(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height);
 }
 
-double ratio(const SectionTimes& s) { return s.replayMs > 0 ? s.frameMs / s.replayMs : 0.0; }
+double ratio(const SectionTimes& s) { return s.overheadRatio; }
 
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+const char* verdict(bool measured, bool met) {
+  return !measured ? "not measured" : met ? "met" : "MISSED";
+}
 
 bool overheadMet(const BenchResults& r) {
   bool any = false;
@@ -231,8 +233,11 @@ void printResults(const BenchResults& r) {
   std::printf("\nCPU frame time with Mesa's no-op driver (GALLIUM_NOOP=1) at %s:\n",
               sizeName(r.noop.width, r.noop.height).c_str());
   if (r.noop.error.empty()) {
+    std::printf("  %-16s %9s %10s %10s\n", "section", "frame ms", "replay ms", "ours ms");
     for (std::size_t n = 0; n < r.noop.frameMs.size() && n < benchSections.size(); ++n) {
-      std::printf("  %-16s %8.2f ms\n", benchSections[n].name, r.noop.frameMs[n]);
+      const double replay = n < r.noop.replayMs.size() ? r.noop.replayMs[n] : NAN;
+      std::printf("  %-16s %9.2f %10.2f %10.2f\n", benchSections[n].name, r.noop.frameMs[n],
+                  replay, r.noop.frameMs[n] - replay);
     }
   } else {
     std::printf("  not measured: %s\n", r.noop.error.c_str());
@@ -260,12 +265,12 @@ void printResults(const BenchResults& r) {
 
   std::printf("\nTargets:\n");
   std::printf("  overhead ratio frame/(c) <= %.2f in every section: %s\n", targetOverheadRatio,
-              verdict(overheadMet(r)));
+              verdict(!r.resolutions.empty(), overheadMet(r)));
   const StartupResult* big = startupAt(r, 1920, 1080);
   std::printf("  start-up <= %.1f s at 1920x1080: %s (%.3f s)\n", targetStartupSeconds,
-              verdict(startupMet(r)), big ? big->total : NAN);
+              verdict(big != nullptr, startupMet(r)), big ? big->total : NAN);
   std::printf("  beat clock p99 error <= %.2f ms, no backward step: %s\n", targetClockP99Ms,
-              verdict(clockMet(r)));
+              verdict(r.clock.error.empty(), clockMet(r)));
 }
 
 std::string resultsJson(const BenchResults& r) {
@@ -273,7 +278,11 @@ std::string resultsJson(const BenchResults& r) {
   for (const ResolutionFrames& res : r.resolutions) frames.push_back(framesJson(res));
   for (const StartupResult& s : r.startups) startups.push_back(startupJson(s));
   for (std::size_t n = 0; n < r.noop.frameMs.size() && n < benchSections.size(); ++n) {
-    noop.push_back(JsonObject().str("section", benchSections[n].name).num("frame_ms", r.noop.frameMs[n]).text());
+    noop.push_back(JsonObject()
+                       .str("section", benchSections[n].name)
+                       .num("frame_ms", r.noop.frameMs[n])
+                       .num("replay_ms", n < r.noop.replayMs.size() ? r.noop.replayMs[n] : NAN)
+                       .text());
   }
   for (const FunctionCost& f : r.callgrind.heaviest) {
     heaviest.push_back(JsonObject().str("function", f.function).str("file", f.file).num("per_frame", f.perFrame).text());

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "app/app_window.h"
+#include "app/caption_decoding.h"
 #include "app/globals.h"
 #include "app/music.h"
 #include "app/startup.h"
@@ -46,6 +47,7 @@ bool runStartup(int width, int height, StartupSteps* steps) {
     return false;
   }
   platform::showCursor(false);
+  startCaptionDecoding();
   if (steps->music) {
     try {
       timed(&steps->musicDecode, [] { initMusic(); });

@@ -12,7 +12,7 @@ struct StartupSteps {
   double window = 0;      // AppWindow::create: display, window, GL contexts, GL entry points
   double musicDecode = 0; // initMusic: audio device, mzk.mp3 decoded
   double shaders = 0;     // vertex array and the eleven programs
-  double captions = 0;    // the ten caption pictures
+  double captions = 0;    // the ten caption pictures (decoding started with the window)
   double targets = 0;     // sceneTarget and copyTarget
   double rest = 0;        // start of playback, camera and lights, screen quad
   double firstFrame = 0;  // the first frame at the music's beat, presented and finished

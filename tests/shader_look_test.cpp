@@ -134,7 +134,7 @@ class PassLook : public testing::Test {
 
   void SetUp() override {
     ensureGlContext();
-    quad = new ScreenQuad();  // left to the process, as every GL object of the program is
+    if (!quad) quad = new ScreenQuad();  // one for the process, as the program has
     glGenTextures(1, &source);
     glBindTexture(GL_TEXTURE_2D, source);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -220,7 +220,7 @@ class PassLook : public testing::Test {
     return letters - field;
   }
 
-  ScreenQuad* quad = nullptr;
+  static inline ScreenQuad* quad = nullptr;
   GLuint source = 0, target = 0, framebuffer = 0;
 };
 
