@@ -2,9 +2,11 @@
 // there is none.
 #include "platform/audio.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/audio_output.h"
+#include "platform/steady_position.h"
 
 namespace platform {
 namespace {
@@ -28,8 +30,10 @@ class PcmStream final : public AudioStream {
     const AudioTime now = std::chrono::steady_clock::now();
     if (restart) {
       state_.clock.moveTo(0, now);
+      steady_.reset(0, now);
     } else if (!state_.playing) {
       state_.clock.moveTo(state_.clock.floor, now);
+      steady_.reset(state_.clock.floor, now);
     }
     state_.playing = true;
   }
@@ -38,15 +42,20 @@ class PcmStream final : public AudioStream {
     std::lock_guard lock(mutex());
     if (!state_.playing) return state_.clock.floor;
     const AudioTime now = std::chrono::steady_clock::now();
-    if (output_) return state_.clock.audible(now, output_->latencyBytes(), state_.length);
+    if (output_) {
+      const std::int64_t device = state_.clock.audible(now, output_->latencyBytes(), state_.length);
+      return steady_.follow(device, now, std::min(state_.clock.handed, state_.length));
+    }
     return state_.clock.wallClock(now, state_.length);
   }
 
   bool setPosition(std::int64_t bytes) override {
     if (bytes < 0 || bytes > state_.length) return false;
     std::lock_guard lock(mutex());
-    state_.clock.moveTo(bytes / audioBytesPerFrame * audioBytesPerFrame,
-                        std::chrono::steady_clock::now());
+    const AudioTime now = std::chrono::steady_clock::now();
+    const std::int64_t aligned = bytes / audioBytesPerFrame * audioBytesPerFrame;
+    state_.clock.moveTo(aligned, now);
+    steady_.reset(aligned, now);
     return true;
   }
 
@@ -61,6 +70,7 @@ class PcmStream final : public AudioStream {
   AudioOutput* const output_;  // null: silent wall clock
   std::mutex ownMutex_;
   OutputStream state_;
+  SteadyPosition steady_;  // what position() reports on a device: the device's, smoothed
 };
 
 }  // namespace
