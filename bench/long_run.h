@@ -25,8 +25,9 @@ struct LongRunResult {
   bool flat = false;
 };
 
-inline constexpr long longRunSettleFrames = 1000;     // the driver's pools fill up first
-inline constexpr long longRunToleranceKb = 8 * 1024;  // resident growth allowed after settling
+// The first two sweeps of the timeline fill the driver's caches (shader variants, pools).
+inline constexpr long longRunSettleFrames = 5000;
+inline constexpr long longRunToleranceKb = 4 * 1024;  // resident growth allowed after settling
 
 // Needs the demo started. Frame n shows beat (n mod 2500) x 0.1216: four sweeps of the whole
 // timeline (every section and end step) in 10,000 frames.
