@@ -30,5 +30,5 @@ struct FrameTimes {
 };
 
 // Needs the demo started (runStartup). `frames` timed frames per measurement after a few
-// untimed ones; with `replay` false only frameMs is measured (the no-op driver run).
+// untimed ones; with `replay` false only frameMs is measured.
 FrameTimes measureFrameTimes(int frames, bool replay);
