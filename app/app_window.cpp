@@ -28,7 +28,7 @@ bool AppWindow::create() {
 
   std::string reason;
   if (!platform::initVideo(&reason)) {
-    reportReason("video", reason);
+    reportReason("video: cannot open a display", reason);
     std::snprintf(text, sizeof text, "Couldn't Register Window Class, ErrorCode: %i", platformErrorCode);
     platform::showMessageBox("ERROR", text);
     std::printf("Failed to register window class\n");
