@@ -122,11 +122,12 @@ row() {
   local args=("$@")
   [ ${#args[@]} -gt 0 ] || args=(--res 320 180)
   attempt_row "$setup" "$check" "$pattern" "${args[@]}"
-  # Under load, connections to Xvfb are now and then refused (xdpyinfo alone fails a few times
-  # in a hundred here), which fails a row through no fault of the program: such a row gets a
-  # second attempt. A fault of the program fails both.
-  if [ -n "$ROW_FAULT" ] && [ "${ROW_ENV:-}" = "${ROW_ENV#*DISPLAY=}" ]; then
-    echo "retry $name after: $ROW_FAULT"
+  # A row that fails gets a second attempt, so that a hiccup of the test machine (a display
+  # connection refused, a frame too slow under load) is told apart from a fault of the program,
+  # which fails both; the first failure is printed either way.
+  local env="${ROW_ENV:-}"
+  if [ -n "$ROW_FAULT" ] && [ "$env" = "${env#*DISPLAY=}" ]; then
+    echo "retry $name after: $ROW_FAULT; stderr: $(grep -v '^shader ' "$WORK/demo.err" | tail -c 300 | tr '\n' ' ')"
     attempt_row "$setup" "$check" "$pattern" "${args[@]}"
   fi
   ROW_NAMES+=("$name")

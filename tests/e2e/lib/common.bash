@@ -20,23 +20,39 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a display number it picks itself (-displayfd: no race with other scripts
-# starting servers at the same time) and exports DISPLAY.
+# Starts Xvfb and exports DISPLAY. -noreset: by default an X server resets whenever its last
+# client disconnects, and refuses connections meanwhile; every short-lived xwininfo or xdotool
+# call would open such a window for the program's own connection to fail in. Each script claims
+# its display number with an flock (released by the kernel however the script ends), so
+# concurrent scripts never start servers on one number.
 start_display() {
   local size="${1:-1280x1024x24}"
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    local number
-    number=$(head -n 1 "$WORK/display" 2>/dev/null || true)
-    if [ -n "$number" ] && DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
-      export DISPLAY=":$number"
-      return 0
+  local n
+  for n in $(seq 100 199); do
+    exec {DISPLAY_CLAIM}>"/tmp/.demo-e2e-display-$n.lock"
+    if ! flock -n "$DISPLAY_CLAIM"; then
+      exec {DISPLAY_CLAIM}>&-
+      continue
     fi
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
+    if [ -e "/tmp/.X$n-lock" ] && kill -0 "$(tr -d ' ' <"/tmp/.X$n-lock")" 2>/dev/null; then
+      exec {DISPLAY_CLAIM}>&-
+      continue
+    fi
+    Xvfb ":$n" -screen 0 "$size" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    exec {DISPLAY_CLAIM}>&-
   done
-  fail "could not start Xvfb: $(tail -3 "$WORK/xvfb.log")"
+  fail "could not start Xvfb: $(tail -2 "$WORK/xvfb.log" 2>/dev/null)"
 }
 
 # A directory holding the demo's data files, which a test may then change.
