@@ -6,14 +6,14 @@
 #   - length (>= 121.6 s), kick onsets against the beat grid (within 2 ms, beat n at frame
 #     n x 17,640), DC offset (<= 0.001 of full scale): soundtrack_onsets on the decoded file;
 #   - integrated loudness (-14 +/- 1 LUFS) and true peak (<= -1 dBFS): ffmpeg's ebur128;
-# and writes docs/spectrogram.png. Exits 1 when a check fails, 2 when it cannot run.
+# and writes docs/sonogram.png. Exits 1 when a check fails, 2 when it cannot run.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"
 mp3="$root/data/mzk.mp3"
 onsets="$build/tools/synth/soundtrack_onsets"
-png="$root/docs/spectrogram.png"
+png="$root/docs/sonogram.png"
 
 for tool in ffmpeg sox; do
   command -v "$tool" >/dev/null || { echo "check_soundtrack: $tool is not installed" >&2; exit 2; }
