@@ -200,10 +200,6 @@ bool isFullscreen(Window* window) {
   return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-void clientSize(Window* window, int* width, int* height) {
-  SDL_GL_GetDrawableSize(window->sdl, width, height);
-}
-
 bool createLegacyContext(Window* window, std::string* error) {
   SDL_GLContext context = SDL_GL_CreateContext(window->sdl);
   if (!context || SDL_GL_MakeCurrent(window->sdl, context) != 0) {

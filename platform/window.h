@@ -69,7 +69,6 @@ void setTitle(Window* window, const char* title);
 void showCursor(bool visible);
 void setFullscreen(Window* window, bool fullscreen);
 bool isFullscreen(Window* window);
-void clientSize(Window* window, int* width, int* height);
 
 // GL contexts. A legacy (compatibility) context first; then, optionally, a versioned
 // forward-compatible one that replaces it. False leaves the previous context current.
