@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "app/startup.h"
 #include "app/timeline.h"
-#include "bench/gl_recording.h"
+#include "support/gl_recording.h"
 #include "bench/startup_steps.h"
 #include "bench/stats.h"
 #include "gfx/programs.h"

@@ -1,4 +1,4 @@
-#include "bench/gl_recording.h"
+#include "support/gl_recording.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +43,8 @@ void record(GlOp op, std::array<std::int64_t, 6> i = {}, std::array<float, 4> f 
 
 // The GLEW pointers that the frame calls: the real ones while hooked.
 struct RealEntryPoints {
+  PFNGLGETUNIFORMLOCATIONPROC getUniformLocation;
+  PFNGLGETATTRIBLOCATIONPROC getAttribLocation;
   PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
   PFNGLUSEPROGRAMPROC useProgram;
   PFNGLUNIFORMMATRIX4FVPROC uniformMatrix4fv;
@@ -60,6 +62,16 @@ struct RealEntryPoints {
 };
 RealEntryPoints real;
 
+GLint GLAPIENTRY hookGetUniformLocation(GLuint program, const GLchar* name) {
+  const GLint location = real.getUniformLocation(program, name);
+  record(GlOp::GetUniformLocation, {program, location}, {}, name, std::strlen(name));
+  return location;
+}
+GLint GLAPIENTRY hookGetAttribLocation(GLuint program, const GLchar* name) {
+  const GLint location = real.getAttribLocation(program, name);
+  record(GlOp::GetAttribLocation, {program, location}, {}, name, std::strlen(name));
+  return location;
+}
 void GLAPIENTRY hookBindFramebuffer(GLenum target, GLuint framebuffer) {
   record(GlOp::BindFramebuffer, {target, framebuffer});
   real.bindFramebuffer(target, framebuffer);
@@ -126,11 +138,13 @@ void GLAPIENTRY hookActiveTexture(GLenum texture) {
 void onPresent(void*) { record(GlOp::Swap); }
 
 void hookEntryPoints() {
-  real = {__glewBindFramebuffer, __glewUseProgram,  __glewUniformMatrix4fv,
+  real = {__glewGetUniformLocation, __glewGetAttribLocation, __glewBindFramebuffer, __glewUseProgram,  __glewUniformMatrix4fv,
           __glewUniform4fv,      __glewUniform1f,   __glewUniform2f,
           __glewUniform1i,       __glewGenBuffers,  __glewBindBuffer,
           __glewBufferData,      __glewDeleteBuffers, __glewEnableVertexAttribArray,
           __glewVertexAttribPointer, __glewActiveTexture};
+  __glewGetUniformLocation = hookGetUniformLocation;
+  __glewGetAttribLocation = hookGetAttribLocation;
   __glewBindFramebuffer = hookBindFramebuffer;
   __glewUseProgram = hookUseProgram;
   __glewUniformMatrix4fv = hookUniformMatrix4fv;
@@ -148,6 +162,8 @@ void hookEntryPoints() {
 }
 
 void restoreEntryPoints() {
+  __glewGetUniformLocation = real.getUniformLocation;
+  __glewGetAttribLocation = real.getAttribLocation;
   __glewBindFramebuffer = real.bindFramebuffer;
   __glewUseProgram = real.useProgram;
   __glewUniformMatrix4fv = real.uniformMatrix4fv;
@@ -247,6 +263,22 @@ void GlRecording::stop() {
   active = nullptr;
 }
 
+std::uint64_t GlRecording::digest() const {
+  std::uint64_t hash = 14695981039346656037ull;
+  const auto mix = [&hash](const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    for (std::size_t k = 0; k < bytes; ++k) hash = (hash ^ p[k]) * 1099511628211ull;
+  };
+  for (const GlCommand& c : commands) {
+    mix(&c.op, sizeof c.op);
+    mix(c.i.data(), sizeof c.i);
+    mix(c.f.data(), sizeof c.f);
+    mix(&c.bytes, sizeof c.bytes);
+    mix(payload.data() + c.offset, c.bytes);
+  }
+  return hash;
+}
+
 std::size_t GlRecording::count(GlOp op) const {
   std::size_t n = 0;
   for (const GlCommand& command : commands) n += command.op == op;
@@ -329,6 +361,9 @@ void GlRecording::replay(platform::Window* window) const {
         break;
       case GlOp::ActiveTexture: glActiveTexture(static_cast<GLenum>(i[0])); break;
       case GlOp::Swap: platform::swapBuffers(window); break;
+      case GlOp::GetUniformLocation:
+      case GlOp::GetAttribLocation:
+        break;  // resolved at recording
       case GlOp::Count: break;
     }
   }

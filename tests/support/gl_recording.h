@@ -1,11 +1,14 @@
 #pragma once
-// A recording of the GL calls of one frame, replayed without any of the program's own CPU work:
-// no scene arithmetic, no mesh building, no uniform or attribute lookups (the locations are
-// stored as the lookups resolved them). Queries are not recorded.
+// The one GL call recorder of the tests and the benchmark: every GL call a frame makes, in order,
+// with its arguments and array data. The uniform and attribute lookups are recorded with their
+// names and results; other queries are not. A replay issues the calls again without any of the
+// program's own CPU work: no scene arithmetic, no mesh building, no lookups (the locations are
+// used as they resolved).
 //
 // Extension entry points are observed by swapping GLEW's function pointers; the GL 1.1 ones
-// (glClear, glDrawElements, ...) through the linker's --wrap, set up in bench/CMakeLists.txt.
-// The buffer swap is recorded through the platform layer's present hook.
+// (glClear, glDrawElements, ...) through the linker's --wrap, which every target linking the
+// gl_recording library gets (tests/CMakeLists.txt). The buffer swap is recorded through the
+// platform layer's present hook.
 #include <GL/glew.h>
 
 #include <array>
@@ -19,6 +22,7 @@ enum class GlOp : std::uint8_t {
   DrawElements, MatrixMode, LoadIdentity, BindFramebuffer, UseProgram, UniformMatrix4fv,
   Uniform4fv, Uniform1f, Uniform2f, Uniform1i, GenBuffer, BindBuffer, BufferData, DeleteBuffer,
   EnableVertexAttribArray, VertexAttribPointer, ActiveTexture, Swap,
+  GetUniformLocation, GetAttribLocation,  // i: program, result; payload: the name
   Count
 };
 
@@ -47,6 +51,9 @@ class GlRecording {
   void replay(platform::Window* window) const;
 
   std::size_t count(GlOp op) const;
+  // FNV-1a over every command (operation, arguments, array data), in order: equal digests mean
+  // the same calls with the same values.
+  std::uint64_t digest() const;
 
   // Called by the hooks.
   void add(const GlCommand& command, const void* data = nullptr, std::size_t bytes = 0);
