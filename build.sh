@@ -37,7 +37,7 @@ build() {
 # tests/lsan.supp names only third-party libraries. A small quarantine of freed blocks (8 MB, not
 # 256) keeps the tests that watch resident memory meaningful.
 sanitized_unit_tests() {
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_SANITIZE=ON
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_SANITIZE=ON -DDEMO_WERROR=ON
   cmake --build build-asan -j"$(nproc)"
   cc -shared -fPIC -O2 -o build-asan/lsan_keep_loaded.so tests/lsan_keep_loaded.c
   LD_PRELOAD="$(cc -print-file-name=libasan.so):$PWD/build-asan/lsan_keep_loaded.so" \
@@ -57,13 +57,13 @@ case "$mode" in
     ;;
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    build
+    build -DDEMO_WERROR=ON
     ctest --test-dir build --output-on-failure -j2 --timeout 600 -LE long
     sanitized_unit_tests
     ;;
   bench)
     install_missing "${build_packages[@]}" "${test_packages[@]}" valgrind
-    build
+    build -DDEMO_WERROR=ON
     ./build/bench/demo_bench "$@"
     ;;
   *)

@@ -38,14 +38,6 @@ void installSignalHandlers() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-// With no display named, SDL's offscreen driver (EGL, no window system) renders the capture,
-// rather than whatever SDL would try next (a console's display, for one). A driver chosen in
-// SDL_VIDEODRIVER is left as it is.
-void chooseVideoDriver() {
-  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-}
-
 std::string formatSeconds(double seconds) {
   char text[64];
   std::snprintf(text, sizeof text, "%.6f", seconds);
@@ -152,7 +144,7 @@ int runCapture(const CommandLine& line) {
   }
 
   installSignalHandlers();
-  chooseVideoDriver();
+  platform::preferOffscreenVideoWithoutDisplay();  // no display needed for a capture
   if (const int failure = startGraphics()) return failure;
   if (stopSignal) {
     std::fprintf(stderr, "capture: stopped before the first frame; %s not written\n", line.captureFile.c_str());

@@ -20,7 +20,7 @@ namespace {
 bool createRenderTarget(RenderTarget*& target) {
   target = new RenderTarget;
   std::string error;
-  if (target->create(&error)) return true;
+  if (target->create(screenWidth, screenHeight, &error)) return true;
   platform::showMessageBox("Error", error.c_str());
   return false;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/globals.h"
 
 namespace {
 
@@ -27,10 +26,7 @@ void sizeLimits(GLint* maxWidth, GLint* maxHeight) {
 
 }  // namespace
 
-bool RenderTarget::create(std::string* error) {
-  const GLint width = screenWidth;
-  const GLint height = screenHeight;
-
+bool RenderTarget::create(GLint width, GLint height, std::string* error) {
   if (width < 1 || height < 1) {
     if (error) *error = "Render target " + sizeText(width, height) + " has no pixels";
     return false;

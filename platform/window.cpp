@@ -116,6 +116,11 @@ void setContextAttributes() {
 
 }  // namespace
 
+void preferOffscreenVideoWithoutDisplay() {
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
 bool initVideo(std::string* error) {
   State& s = state();
   if (s.videoUp) return true;

@@ -58,6 +58,10 @@ struct WindowSpec {
 
 // Starts the video subsystem. False with a reason when there is no usable display.
 bool initVideo(std::string* error);
+// For offline rendering: with no display named (DISPLAY, WAYLAND_DISPLAY) and no video driver
+// chosen by the user (SDL_VIDEODRIVER), initVideo takes the offscreen driver (EGL, no window
+// system) rather than whatever else it would try. Call before initVideo.
+void preferOffscreenVideoWithoutDisplay();
 // Creates the window (hidden until showWindow). The proc receives Create and then Size
 // before this returns. Null with a reason on failure.
 Window* createWindow(const WindowSpec& spec, std::string* error);

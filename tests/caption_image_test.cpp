@@ -64,7 +64,7 @@ class CaptionImageTest : public testing::Test {
     screenWidth = width;
     screenHeight = height;
     std::string error;
-    ASSERT_TRUE(scene.create(&error)) << error;
+    ASSERT_TRUE(scene.create(width, height, &error)) << error;
   }
 
   // The scene as the frame leaves it before captions: cleared colour, depth test on.

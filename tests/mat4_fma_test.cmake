@@ -1,4 +1,4 @@
-# Link the math sources compiled with -march=haswell instead of demo_core's copies; only these
+# Link the math sources compiled with -march=haswell instead of the math library's copies; only these
 # sources get the flag, so the test runner itself runs (and skips) on any x86-64 CPU.
 set(fma_math_sources
   ${CMAKE_SOURCE_DIR}/math/vec.cpp ${CMAKE_SOURCE_DIR}/math/mat4.cpp ${CMAKE_SOURCE_DIR}/math/camera.cpp)

@@ -5,24 +5,13 @@
 #include <algorithm>
 #include <string>
 
-#include "app/globals.h"
 #include "support/gl_context.h"
 
 namespace {
 
 class RenderTargetTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ensureGlContext();
-    savedWidth = screenWidth;
-    savedHeight = screenHeight;
-  }
-  void TearDown() override {
-    screenWidth = savedWidth;
-    screenHeight = savedHeight;
-  }
-  std::int32_t savedWidth = 0;
-  std::int32_t savedHeight = 0;
+  void SetUp() override { ensureGlContext(); }
 };
 
 GLint textureLevelValue(GLenum query) {
@@ -56,11 +45,9 @@ GLint boundValue(GLenum query) {
 }
 
 TEST_F(RenderTargetTest, CreatesColourTextureAndDepthBufferAtTheScreenSize) {
-  screenWidth = 37;
-  screenHeight = 23;
   RenderTarget target;
   std::string error = "untouched";
-  ASSERT_TRUE(target.create(&error)) << error;
+  ASSERT_TRUE(target.create(37, 23, &error)) << error;
   EXPECT_EQ(error, "untouched");
 
   // Left bound on return: the new framebuffer, texture and renderbuffer.
@@ -119,11 +106,9 @@ TEST_F(RenderTargetTest, ASizeTheDriverCannotHoldIsRefusedWithAClearMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    screenWidth = c.width;
-    screenHeight = c.height;
     RenderTarget target;
     std::string error;
-    EXPECT_FALSE(target.create(&error));
+    EXPECT_FALSE(target.create(c.width, c.height, &error));
     EXPECT_EQ(error, c.message);
     // Refused before any GL object is made.
     EXPECT_EQ(target.colorTexture, 0u);

@@ -103,8 +103,8 @@ TEST_F(ScreenQuadTest, CopyPassReproducesTheSourceTheRightWayUp) {
   RenderTarget source;
   RenderTarget destination;
   std::string error;
-  ASSERT_TRUE(source.create(&error)) << error;
-  ASSERT_TRUE(destination.create(&error)) << error;
+  ASSERT_TRUE(source.create(screenWidth, screenHeight, &error)) << error;
+  ASSERT_TRUE(destination.create(screenWidth, screenHeight, &error)) << error;
   ScreenQuad quad;
 
   // Row 0 is the bottom row in GL; no symmetry, so a flip or a shift changes the picture.

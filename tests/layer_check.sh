@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The layers of the program and what each may include (docs/conventions.md):
+#   math, platform  <-  geometry, gfx  <-  scenes  <-  app
+# A file includes from its own folder or from a layer strictly below its own. SDL and libmpg123
+# are named only in platform/. Prints every offence as file:line and fails when there is one.
+#   tests/layer_check.sh [SOURCE_DIR]
+set -uo pipefail
+root="${1:-$(dirname "$0")/..}"
+cd "$root" || exit 2
+
+declare -A rank=([math]=0 [platform]=0 [geometry]=1 [gfx]=1 [scenes]=2 [app]=3)
+offences=0
+
+for layer in "${!rank[@]}"; do
+  while IFS= read -r file; do
+    # Project includes: #include "folder/...".
+    while IFS=: read -r line target; do
+      folder="${target%%/*}"
+      [ "$folder" = "$layer" ] && continue
+      if [ -z "${rank[$folder]+set}" ]; then
+        echo "$file:$line: includes \"$target\", which is in no layer"
+      elif [ "${rank[$folder]}" -ge "${rank[$layer]}" ]; then
+        echo "$file:$line: $layer/ includes \"$target\" from $folder/, which is not below it"
+      else
+        continue
+      fi
+      offences=$((offences + 1))
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p;t;s/.*//p' "$file" |
+             awk 'NF { print NR ":" $0 }')
+    # SDL and libmpg123 belong to the platform layer.
+    if [ "$layer" != platform ]; then
+      while IFS= read -r hit; do
+        echo "$file:${hit%%:*}: names SDL or libmpg123 outside platform/: ${hit#*:}"
+        offences=$((offences + 1))
+      done < <(grep -nE '<SDL|<mpg123|\bSDL_[A-Za-z]|\bmpg123_[a-z]' "$file")
+    fi
+  done < <(find "$layer" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+done
+
+if [ "$offences" -gt 0 ]; then
+  echo "layer check: $offences offence(s)"
+  exit 1
+fi
+echo "layer check: every include runs down the layers; SDL and libmpg123 only in platform/"
