@@ -2,6 +2,7 @@
 
 #include "app/app_window.h"
 #include "app/globals.h"
+#include "geometry/mesh_sink.h"
 #include "gfx/caption_image.h"
 #include "gfx/programs.h"
 #include "gfx/render_target.h"
@@ -138,8 +139,9 @@ TimelineStep timelineStep(double beat) {
 void drawFrame(double beat) {
   setLightingUniforms();
   const TimelineStep step = timelineStep(beat);
-  step.scene(step.sceneTime);
-  if (step.particles) drawParticleLayer(beat);
+  MeshDrawSink meshes(phongProgram);
+  step.scene(step.sceneTime, meshes);
+  if (step.particles) drawParticleLayer(beat, meshes);
   if (step.quit) {
     platform::postQuitMessage(0);
     return;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-using SceneRenderer = void (*)(double sceneTime);
+#include "geometry/instance_sink.h"
+
+using SceneRenderer = void (*)(double sceneTime, InstanceSink& out);
 
 struct TimelineStep {
   std::int32_t section = 0;        // trunc(beat * 0.03125)

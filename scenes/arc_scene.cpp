@@ -3,7 +3,6 @@
 // green highlight runs along it once per beat. 0 to 10 draws.
 #include <cmath>
 
-#include "gfx/programs.h"
 #include "scenes/scene_frame.h"
 #include "scenes/scenes.h"
 
@@ -18,8 +17,8 @@ int barCount(double t) {
 }
 }  // namespace
 
-void drawArcScene(double t) {
-  Mesh mesh(8);
+void drawArcScene(double t, InstanceSink& out) {
+  SceneMesh mesh(out, 8);
   setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.051, 0.051, 0.051),
               materialColour(0.1, 0.1, 0.1));
   MatrixStack stack = sceneStack();
@@ -43,6 +42,6 @@ void drawArcScene(double t) {
     mesh.ambient = materialColour(w * 0.1, w * 0.9, w * 0.4);
     mesh.model = stack.top();
     stack.pop();
-    mesh.draw(phongProgram);
+    mesh.draw();
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "geometry/mesh.h"
 #include "math/matrix_stack.h"
+#include "scenes/scene_frame.h"
 
 // Levels of the tree; depth runs 0 .. treeLevels - 1. Only depths >= treeFirstDrawnDepth draw.
 inline constexpr int treeLevels = 16;
@@ -10,4 +10,4 @@ inline constexpr int treeFirstDrawnDepth = 10;
 // traversal's shared node counter: the node takes ++counter as its number n (1-based, pre-order)
 // and the branch rows that n passes decide its extra children. x is the parent's phase. The
 // stack is left as found; the counter advances by the size of the subtree.
-void drawTreeBranch(MatrixStack& stack, Mesh& mesh, int depth, int& counter, double x);
+void drawTreeBranch(MatrixStack& stack, SceneMesh& mesh, int depth, int& counter, double x);

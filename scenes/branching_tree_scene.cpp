@@ -3,7 +3,6 @@
 // traversal order. A warm glow travels through the levels, single nodes flash blue.
 #include <cmath>
 
-#include "gfx/programs.h"
 #include "scenes/branching_tree.h"
 #include "scenes/scene_frame.h"
 #include "scenes/scenes.h"
@@ -28,7 +27,7 @@ constexpr BranchRow branchTable[] = {
 };
 }  // namespace
 
-void drawTreeBranch(MatrixStack& stack, Mesh& mesh, int depth, int& counter, double x) {
+void drawTreeBranch(MatrixStack& stack, SceneMesh& mesh, int depth, int& counter, double x) {
   const float y = static_cast<float>(x * 0.9);  // own phase, handed to the children
   const int d = depth + 1;
   const int n = ++counter;
@@ -47,7 +46,7 @@ void drawTreeBranch(MatrixStack& stack, Mesh& mesh, int depth, int& counter, dou
   mesh.ambient = materialColour(0.1 * b + 0.9 * a + 0.05, 0.4 * b + 0.4 * a + 0.05,
                                 0.9 * b + 0.3 * a + 0.05);
   mesh.model = stack.top();
-  if (d > treeFirstDrawnDepth) mesh.draw(phongProgram);
+  if (d > treeFirstDrawnDepth) mesh.draw();
 
   if (d < treeLevels) drawTreeBranch(stack, mesh, d, counter, y);
   for (const BranchRow& row : branchTable) {
@@ -60,8 +59,8 @@ void drawTreeBranch(MatrixStack& stack, Mesh& mesh, int depth, int& counter, dou
   stack.pop();
 }
 
-void drawBranchingTreeScene(double t) {
-  Mesh mesh(8);
+void drawBranchingTreeScene(double t, InstanceSink& out) {
+  SceneMesh mesh(out, 8);
   setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.1, 0.1, 0.1),
               materialColour(0.1, 0.1, 0.1));
   MatrixStack stack = sceneStack();

@@ -14,8 +14,8 @@ constexpr float cityTilt[8] = {0.0f, 0.0f, 0.0f, -0.1f, 0.1f, -0.1f, 0.1f, -0.1f
 constexpr float citySpin[8] = {0.03f, -0.05f, 0.15f, -0.15f, 0.1f, -0.1f, 0.15f, -0.15f};
 }  // namespace
 
-void drawCityScene(double t) {
-  Mesh mesh(16);
+void drawCityScene(double t, InstanceSink& out) {
+  SceneMesh mesh(out, 16);
   setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.051, 0.051, 0.051),
               materialColour(0.1, 0.1, 0.1));
   MatrixStack stack = sceneStack();

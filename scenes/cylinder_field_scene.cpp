@@ -60,8 +60,8 @@ double rawBrightness(ColourPattern pattern, int i, int j, float d, float h, doub
 }
 }  // namespace
 
-void drawCylinderFieldScene(double t) {
-  Mesh mesh(16);
+void drawCylinderFieldScene(double t, InstanceSink& out) {
+  SceneMesh mesh(out, 16);
   setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.051, 0.051, 0.051),
               materialColour(0.1, 0.1, 0.1));
   MatrixStack stack = sceneStack();

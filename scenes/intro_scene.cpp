@@ -5,8 +5,8 @@
 #include "scenes/scene_frame.h"
 #include "scenes/scenes.h"
 
-void drawIntroScene(double t) {
-  Mesh mesh(8);
+void drawIntroScene(double t, InstanceSink& out) {
+  SceneMesh mesh(out, 8);
   setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.051, 0.051, 0.051),
               materialColour(0.1, 0.1, 0.1));
   MatrixStack stack = sceneStack();

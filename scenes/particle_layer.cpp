@@ -15,8 +15,8 @@ constexpr float turnY = 66.0f;
 constexpr float turnZ = 76.0f;
 }  // namespace
 
-void drawParticleLayer(double beat) {
-  Mesh mesh(4);
+void drawParticleLayer(double beat, InstanceSink& out) {
+  SceneMesh mesh(out, 4);
   setMaterial(mesh, materialColour(0.3, 0.3, 0.3), materialColour(0.1, 0.1, 0.1),
               materialColour(0.1, 0.1, 0.1));
   MatrixStack stack = sceneStack();

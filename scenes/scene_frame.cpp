@@ -2,24 +2,22 @@
 
 #include <cmath>
 
-#include "gfx/programs.h"
-
 MatrixStack sceneStack() {
   MatrixStack stack;
   stack.push(Mat4::identity());
   return stack;
 }
 
-void drawInstance(MatrixStack& stack, Mesh& mesh, std::initializer_list<Mat4> transforms) {
+void drawInstance(MatrixStack& stack, SceneMesh& mesh, std::initializer_list<Mat4> transforms) {
   stack.push(stack.top());
   for (const Mat4& m : transforms) stack.multiply(m);
   drawTop(stack, mesh);
   stack.pop();
 }
 
-void drawTop(const MatrixStack& stack, Mesh& mesh) {
+void drawTop(const MatrixStack& stack, SceneMesh& mesh) {
   mesh.model = stack.top();
-  mesh.draw(phongProgram);
+  mesh.draw();
 }
 
 int barIndex(double t) {

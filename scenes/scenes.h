@@ -1,10 +1,12 @@
 #pragma once
-// Scene renderers: each draws into the bound framebuffer with phongProgram current, as a pure
-// function of its time argument (beats). drawParticleLayer takes the beat time itself.
-void drawIntroScene(double t);
-void drawSpiralChainsScene(double t);
-void drawCityScene(double t);
-void drawBranchingTreeScene(double t);
-void drawArcScene(double t);
-void drawCylinderFieldScene(double t);
-void drawParticleLayer(double beat);
+// Scene renderers: each emits its cylinder and instances to `out` as a pure function of its time
+// argument (beats); drawParticleLayer takes the beat time itself. They make no GL call.
+#include "geometry/instance_sink.h"
+
+void drawIntroScene(double t, InstanceSink& out);
+void drawSpiralChainsScene(double t, InstanceSink& out);
+void drawCityScene(double t, InstanceSink& out);
+void drawBranchingTreeScene(double t, InstanceSink& out);
+void drawArcScene(double t, InstanceSink& out);
+void drawCylinderFieldScene(double t, InstanceSink& out);
+void drawParticleLayer(double beat, InstanceSink& out);

@@ -16,7 +16,7 @@ constexpr float armTurnY = 66.0f;
 constexpr float armTurnZ = 76.0f;
 }  // namespace
 
-void drawSpiralChain(MatrixStack& stack, Mesh& mesh, int depth, double x) {
+void drawSpiralChain(MatrixStack& stack, SceneMesh& mesh, int depth, double x) {
   const int d = depth + 1;
   // Pulse along the arm; the divisor is 133 and the product runs left to right.
   const float p = static_cast<float>(std::pow(std::sin(d - x * 355 / 133 * 0.5) * 0.5 + 0.5, 8) * 1.4);
@@ -37,8 +37,8 @@ void drawSpiralChain(MatrixStack& stack, Mesh& mesh, int depth, double x) {
   stack.pop();
 }
 
-void drawSpiralChainsScene(double t) {
-  Mesh mesh(8);
+void drawSpiralChainsScene(double t, InstanceSink& out) {
+  SceneMesh mesh(out, 8);
   setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.1, 0.1, 0.1),
               materialColour(0.1, 0.1, 0.1));
   MatrixStack stack = sceneStack();
