@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layers of the program and what each may include (docs/conventions.md):
-#   math, platform  <-  geometry, gfx  <-  scenes  <-  app
-# A file includes from its own folder or from a layer strictly below its own. SDL and libmpg123
+#   math, platform  <-  geometry + gfx  <-  scenes  <-  app
+# A file includes from its own layer or from a layer below its own; math and platform, the two
+# foundations, include nothing of each other (platform knows no other folder). SDL and libmpg123
 # are named only in platform/. Prints every offence as file:line and fails when there is one.
 #   tests/layer_check.sh [SOURCE_DIR]
 set -uo pipefail
@@ -19,8 +20,8 @@ for layer in "${!rank[@]}"; do
       [ "$folder" = "$layer" ] && continue
       if [ -z "${rank[$folder]+set}" ]; then
         echo "$file:$line: includes \"$target\", which is in no layer"
-      elif [ "${rank[$folder]}" -ge "${rank[$layer]}" ]; then
-        echo "$file:$line: $layer/ includes \"$target\" from $folder/, which is not below it"
+      elif [ "${rank[$folder]}" -gt "${rank[$layer]}" ] || [ "${rank[$layer]}" -eq 0 ]; then
+        echo "$file:$line: $layer/ includes \"$target\" from $folder/, a layer above or beside it"
       else
         continue
       fi
