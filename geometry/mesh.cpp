@@ -3,24 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-const void* byteOffset(std::uintptr_t offset) { return reinterpret_cast<const void*>(offset); }
-
-}  // namespace
+#include "gfx/vertex_buffers.h"
 
 void Mesh::upload() {
-  glGenBuffers(1, &vertexBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-               vertices.data(), GL_STATIC_DRAW);
-
-  glGenBuffers(1, &indexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
   // Both buffers stay bound.
+  vertexBuffer = createStaticBuffer(GL_ARRAY_BUFFER,
+                                    static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                                    vertices.data());
+  indexBuffer = createStaticBuffer(GL_ELEMENT_ARRAY_BUFFER,
+                                   static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                                   indices.data());
 }
 
 Mesh::~Mesh() {
@@ -38,19 +30,10 @@ void Mesh::draw(GLuint program) {
   glUniform4fv(glGetUniformLocation(program, "materialDiff"), 1, diffuse.data());
   glUniform4fv(glGetUniformLocation(program, "materialSpec"), 1, specular.data());
 
-  const GLint position = glGetAttribLocation(program, "vPosition");
-  const GLint normal = glGetAttribLocation(program, "vNormal");
-  glEnableVertexAttribArray(static_cast<GLuint>(position));
-  glEnableVertexAttribArray(static_cast<GLuint>(normal));
-
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-
-  constexpr GLsizei stride = sizeof(MeshVertex);
-  glVertexAttribPointer(static_cast<GLuint>(position), 4, GL_FLOAT, GL_FALSE, stride,
-                        byteOffset(offsetof(MeshVertex, position)));
-  glVertexAttribPointer(static_cast<GLuint>(normal), 4, GL_FLOAT, GL_FALSE, stride,
-                        byteOffset(offsetof(MeshVertex, normal)));
+  bindVertexAttributes(program,
+                       {{"vPosition", 4, offsetof(MeshVertex, position)},
+                        {"vNormal", 4, offsetof(MeshVertex, normal)}},
+                       GL_FALSE, sizeof(MeshVertex), vertexBuffer, indexBuffer);
 
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
   resetTransform();
