@@ -1,12 +1,12 @@
 #include "bench/long_run.h"
 
 #include <GL/glew.h>
-#include <unistd.h>
 
 #include <cstdio>
 
 #include "app/startup.h"
 #include "bench/startup_steps.h"
+#include "platform/memory.h"
 #include "platform/window.h"
 
 namespace {
@@ -15,13 +15,8 @@ constexpr long framesPerSweep = 2500;
 constexpr double beatStep = 304.0 / framesPerSweep;  // 0.1216: the last frame shows 303.88
 
 long residentKb() {
-  long pages = 0;
-  long resident = 0;
-  std::FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (!statm) return -1;
-  const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
-  std::fclose(statm);
-  return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+  const std::int64_t bytes = platform::residentBytes();
+  return bytes < 0 ? -1 : static_cast<long>(bytes / 1024);
 }
 
 // Live names of one kind of object. Names are small integers: whether the driver reuses freed

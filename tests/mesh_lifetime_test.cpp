@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -7,22 +6,12 @@
 
 #include "geometry/mesh.h"
 #include "gfx/screen_quad.h"
+#include "platform/memory.h"
 #include "support/draw_recorder.h"
 #include "support/gl_context.h"
 #include "support/test_programs.h"
 
 namespace {
-
-// Resident set size of this process in bytes, from /proc/self/statm.
-long residentBytes() {
-  long pages = 0;
-  long resident = 0;
-  std::FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (!statm) return -1;
-  const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
-  std::fclose(statm);
-  return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
-}
 
 struct BufferNames {
   GLuint vertex;
@@ -54,11 +43,11 @@ TEST(MeshLifetimeTest, TenThousandSceneCallsKeepBuffersAndMemoryFlat) {
   ended.push_back(first);
   for (int i = 0; i < 999; ++i) ended.push_back(sceneCall(program));  // the driver's pools settle
   glFinish();
-  const long before = residentBytes();
+  const std::int64_t before = platform::residentBytes();
   ASSERT_GT(before, 0);
   for (int i = 0; i < 9000; ++i) ended.push_back(sceneCall(program));
   glFinish();
-  const long after = residentBytes();
+  const std::int64_t after = platform::residentBytes();
 
   // No buffer of an ended call is left: the live count stays that of one mesh.
   const auto live = std::count_if(ended.begin(), ended.end(), [](const BufferNames& names) {
@@ -67,7 +56,7 @@ TEST(MeshLifetimeTest, TenThousandSceneCallsKeepBuffersAndMemoryFlat) {
   EXPECT_EQ(live, 0);
   // Kept buffers grow llvmpipe's resident memory by about 3.6 KB a call (over 30 MB here);
   // released ones leave it flat, give or take the driver's pools still settling.
-  EXPECT_LT(after - before, 16L << 20)
+  EXPECT_LT(after - before, std::int64_t{16} << 20)
       << "resident memory grew from " << before << " to " << after;
 }
 
