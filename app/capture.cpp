@@ -13,6 +13,7 @@
 #include "app/capture_encoder.h"
 #include "app/command_line.h"
 #include "app/frame_grab.h"
+#include "app/exit_codes.h"
 #include "app/globals.h"
 #include "app/music.h"
 #include "app/startup.h"

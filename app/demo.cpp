@@ -8,6 +8,7 @@
 #include "app/caption_decoding.h"
 #include "app/capture.h"
 #include "app/command_line.h"
+#include "app/exit_codes.h"
 #include "app/globals.h"
 #include "app/music.h"
 #include "app/startup.h"

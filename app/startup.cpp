@@ -7,6 +7,7 @@
 
 #include "app/app_window.h"
 #include "app/caption_decoding.h"
+#include "app/exit_codes.h"
 #include "app/globals.h"
 #include "app/timeline.h"
 #include "gfx/caption_image.h"

@@ -2,13 +2,6 @@
 // The start-up steps after the window and the music, and the drawing of one frame. The program,
 // the frame capture, the tests and the benchmark share them.
 
-// Exit codes of start-up failures; a run that ends by its quit request returns 0.
-inline constexpr int exitWindow = 1;
-inline constexpr int exitMusic = 2;
-inline constexpr int exitCaption = 3;
-inline constexpr int exitRenderTarget = 4;
-inline constexpr int exitCommandLine = 10;
-
 // Binds the run's vertex array object, builds the eleven programs, loads the ten captions
 // (relative to the current directory) and creates sceneTarget and copyTarget. Returns 0, or
 // the exit code after the failure's box has been shown.
