@@ -30,7 +30,9 @@ int refuse(const std::string& text) {
 
 }  // namespace
 
-std::int64_t startPosition(double beat) { return std::llround(beat * bytesPerBeat) / 4 * 4; }
+std::int64_t startPosition(double beat) {
+  return std::llround(beat * bytesPerBeat) / platform::audioBytesPerFrame * platform::audioBytesPerFrame;
+}
 
 int runDemo(int argc, char** argv) {
   const CommandLine line = parseCommandLine(argc, argv, screenWidth, screenHeight);
