@@ -1,7 +1,5 @@
 #include "app/capture.h"
 
-#include <signal.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -10,34 +8,18 @@
 #include <cstring>
 
 #include "app/app_window.h"
-#include "app/capture_encoder.h"
 #include "app/command_line.h"
-#include "app/frame_grab.h"
 #include "app/exit_codes.h"
 #include "app/globals.h"
 #include "app/music.h"
 #include "app/startup.h"
 #include "app/timeline.h"
+#include "gfx/frame_grab.h"
+#include "platform/process.h"
+#include "platform/stop_signals.h"
 #include "platform/window.h"
 
 namespace {
-
-volatile sig_atomic_t stopSignal = 0;
-
-void onStopSignal(int signal) { stopSignal = signal; }
-
-// Ctrl+C and SIGTERM end the capture in order; a second one ends the process at once (the
-// encoder still finalises the file when its input closes). Installed before the video starts,
-// so SDL leaves these signals alone. SIGPIPE is ignored: a failed write reports an ended encoder.
-void installSignalHandlers() {
-  struct sigaction action {};
-  action.sa_handler = onStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);
-}
 
 std::string formatSeconds(double seconds) {
   char text[64];
@@ -135,7 +117,7 @@ int runCapture(const CommandLine& line) {
                  screenWidth, screenHeight);
     return exitCommandLine;
   }
-  const std::string ffmpeg = findOnPath("ffmpeg");
+  const std::string ffmpeg = platform::findOnPath("ffmpeg");
   if (ffmpeg.empty()) return fail("ffmpeg not found on PATH (on Debian: apt-get install ffmpeg)");
   if (std::FILE* music = std::fopen(musicFile, "rb")) {
     std::fclose(music);
@@ -144,15 +126,18 @@ int runCapture(const CommandLine& line) {
     return exitMusic;
   }
 
-  installSignalHandlers();
+  // Ctrl+C and SIGTERM end the capture in order; a second one ends the process at once (the
+  // encoder still finalises the file when its input closes). A failed write reports an ended
+  // encoder.
+  platform::installStopSignals();
   platform::preferOffscreenVideoWithoutDisplay();  // no display needed for a capture
   if (const int failure = startGraphics()) return failure;
-  if (stopSignal) {
+  if (platform::stopSignal() != 0) {
     std::fprintf(stderr, "capture: stopped before the first frame; %s not written\n", line.captureFile.c_str());
     return exitInterrupted;
   }
 
-  EncoderProcess encoder;
+  platform::PipedProcess encoder;
   std::string error;
   if (!encoder.start(ffmpeg,
                      ffmpegArguments(screenWidth, screenHeight, line.fps, plan.audioStart, musicFile,
@@ -177,7 +162,7 @@ int runCapture(const CommandLine& line) {
   bool encoderGone = false;
   bool interrupted = false;
   for (; done < plan.frameCount; ++done) {
-    if (stopSignal || stopRequestedByWindow()) {
+    if (platform::stopSignal() != 0 || stopRequestedByWindow()) {
       interrupted = true;
       break;
     }

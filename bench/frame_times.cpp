@@ -3,13 +3,13 @@
 #include <GL/glew.h>
 
 #include "app/app_window.h"
-#include "app/frame_grab.h"
 #include "app/globals.h"
 #include "app/startup.h"
 #include "app/timeline.h"
 #include "support/gl_recording.h"
 #include "bench/startup_steps.h"
 #include "bench/stats.h"
+#include "gfx/frame_grab.h"
 #include "gfx/programs.h"
 #include "gfx/render_target.h"
 #include "gfx/screen_quad.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "app/app_window.h"
-#include "app/frame_grab.h"
 #include "app/globals.h"
 #include "app/startup.h"
+#include "gfx/frame_grab.h"
 #include "platform/window.h"
 #include "support/gl_context.h"
 
