@@ -10,6 +10,7 @@
 #include "app/app_window.h"
 #include "app/command_line.h"
 #include "app/exit_codes.h"
+#include "app/frame.h"
 #include "app/globals.h"
 #include "app/music.h"
 #include "app/startup.h"

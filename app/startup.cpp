@@ -9,7 +9,6 @@
 #include "app/caption_decoding.h"
 #include "app/exit_codes.h"
 #include "app/globals.h"
-#include "app/timeline.h"
 #include "gfx/caption_image.h"
 #include "gfx/programs.h"
 #include "gfx/render_target.h"
@@ -73,15 +72,3 @@ void createCameraAndLights() {
 }
 
 void createScreenQuad() { screenQuad = new ScreenQuad; }
-
-void drawFrameAt(double beat) {
-  appWindow->updateTitle();
-  glClearColor(0.09f, 0.05f, 0.06f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget->framebuffer);
-  glViewport(0, 0, screenWidth, screenHeight);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  drawFrame(beat);
-}

@@ -1,6 +1,6 @@
 #pragma once
-// The start-up steps after the window and the music, and the drawing of one frame. The program,
-// the frame capture, the tests and the benchmark share them.
+// The start-up steps after the window and the music. The program, the frame capture, the tests
+// and the benchmark share them.
 
 // Binds the run's vertex array object, builds the eleven programs, loads the ten captions
 // (relative to the current directory) and creates sceneTarget and copyTarget. Returns 0, or
@@ -13,6 +13,3 @@ int createRenderTargets();  // 0, or exitRenderTarget after the box
 // The fixed camera and the point and spot lights.
 void createCameraAndLights();
 void createScreenQuad();
-// One frame at `beat`: the title count, the clears, the depth state and drawFrame, which
-// presents the frame or, past the end, posts the quit request.
-void drawFrameAt(double beat);

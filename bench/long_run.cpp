@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/startup.h"
+#include "app/frame.h"
 #include "bench/startup_steps.h"
 #include "platform/window.h"
 

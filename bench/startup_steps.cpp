@@ -8,6 +8,7 @@
 
 #include "app/app_window.h"
 #include "app/caption_decoding.h"
+#include "app/frame.h"
 #include "app/globals.h"
 #include "app/music.h"
 #include "app/startup.h"

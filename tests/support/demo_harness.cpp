@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/app_window.h"
+#include "app/frame.h"
 #include "app/globals.h"
 #include "app/startup.h"
 #include "gfx/frame_grab.h"
