@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_window.h"
 #include "app/command_line.h"
 #include "app/exit_codes.h"
 #include "app/frame.h"
@@ -38,22 +37,6 @@ std::string minutesAndSeconds(double seconds) {
 int fail(const char* text) {
   std::fprintf(stderr, "capture: %s\n", text);
   return exitCapture;
-}
-
-// Start-up of a capture: a plain window (no display-mode switch, swaps never wait), the
-// programs, captions, render targets, camera, lights and screen quad. 0 or the exit code.
-int startGraphics() {
-  appWindow = new AppWindow;
-  appWindow->fullscreen = false;
-  appWindow->swapInterval = 0;
-  if (!appWindow->create()) {
-    platform::showMessageBox("Error", "Failed to create window!");
-    return exitWindow;
-  }
-  if (const int failure = loadGraphics()) return failure;
-  createCameraAndLights();
-  createScreenQuad();
-  return 0;
 }
 
 // True when the window asks to stop: closed, or Escape. Other messages are dropped: without a
@@ -132,7 +115,10 @@ int runCapture(const CommandLine& line) {
   // encoder.
   platform::installStopSignals();
   platform::preferOffscreenVideoWithoutDisplay();  // no display needed for a capture
-  if (const int failure = startGraphics()) return failure;
+  StartupConfig config;  // a plain window whose swaps never wait, no music
+  config.window = WindowKind::Windowed;
+  config.music = false;
+  if (const int failure = startUp(config)) return failure;
   if (platform::stopSignal() != 0) {
     std::fprintf(stderr, "capture: stopped before the first frame; %s not written\n", line.captureFile.c_str());
     return exitInterrupted;

@@ -1,5 +1,6 @@
 #include "app/music.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -38,4 +39,8 @@ double currentBeatTime() { return beatTime(musicStream->position()); }
 void seekMusic(std::int64_t position) {
   musicStream->setPosition(position);
   musicStream->play(false);
+}
+
+std::int64_t startPosition(double beat) {
+  return std::llround(beat * bytesPerBeat) / platform::audioBytesPerFrame * platform::audioBytesPerFrame;
 }

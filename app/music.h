@@ -32,3 +32,6 @@ double beatTime(std::int64_t position);
 double currentBeatTime();
 // Sets the position (not clamped; the stream refuses what it cannot play) and resumes playback.
 void seekMusic(std::int64_t position);
+// The byte position at which --start BEAT begins playback: round(BEAT x 70560), rounded down
+// to a whole sample frame (4 bytes).
+std::int64_t startPosition(double beat);
