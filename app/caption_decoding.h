@@ -1,7 +1,7 @@
 #pragma once
 // The ten caption pictures decoded ahead of their upload, on two worker threads, while the
 // start-up goes on with the music and the shaders. Decoding has no visible effect: a picture
-// that cannot be decoded is reported by loadCaptions, at its place in the start-up.
+// that cannot be decoded is reported by the "captions" step, at its place in the start-up.
 #include <array>
 
 #include "app/globals.h"

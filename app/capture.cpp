@@ -1,7 +1,5 @@
 #include "app/capture.h"
 
-#include <signal.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -9,34 +7,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_window.h"
-#include "app/capture_encoder.h"
 #include "app/command_line.h"
-#include "app/frame_grab.h"
+#include "app/exit_codes.h"
+#include "app/frame.h"
 #include "app/globals.h"
 #include "app/music.h"
 #include "app/startup.h"
 #include "app/timeline.h"
+#include "gfx/frame_grab.h"
+#include "platform/process.h"
+#include "platform/stop_signals.h"
 #include "platform/window.h"
 
 namespace {
-
-volatile sig_atomic_t stopSignal = 0;
-
-void onStopSignal(int signal) { stopSignal = signal; }
-
-// Ctrl+C and SIGTERM end the capture in order; a second one ends the process at once (the
-// encoder still finalises the file when its input closes). Installed before the video starts,
-// so SDL leaves these signals alone. SIGPIPE is ignored: a failed write reports an ended encoder.
-void installSignalHandlers() {
-  struct sigaction action {};
-  action.sa_handler = onStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);
-}
 
 std::string formatSeconds(double seconds) {
   char text[64];
@@ -54,22 +37,6 @@ std::string minutesAndSeconds(double seconds) {
 int fail(const char* text) {
   std::fprintf(stderr, "capture: %s\n", text);
   return exitCapture;
-}
-
-// Start-up of a capture: a plain window (no display-mode switch, swaps never wait), the
-// programs, captions, render targets, camera, lights and screen quad. 0 or the exit code.
-int startGraphics() {
-  appWindow = new AppWindow;
-  appWindow->fullscreen = false;
-  appWindow->swapInterval = 0;
-  if (!appWindow->create()) {
-    platform::showMessageBox("Error", "Failed to create window!");
-    return exitWindow;
-  }
-  if (const int failure = loadGraphics()) return failure;
-  createCameraAndLights();
-  createScreenQuad();
-  return 0;
 }
 
 // True when the window asks to stop: closed, or Escape. Other messages are dropped: without a
@@ -134,7 +101,7 @@ int runCapture(const CommandLine& line) {
                  screenWidth, screenHeight);
     return exitCommandLine;
   }
-  const std::string ffmpeg = findOnPath("ffmpeg");
+  const std::string ffmpeg = platform::findOnPath("ffmpeg");
   if (ffmpeg.empty()) return fail("ffmpeg not found on PATH (on Debian: apt-get install ffmpeg)");
   if (std::FILE* music = std::fopen(musicFile, "rb")) {
     std::fclose(music);
@@ -143,15 +110,21 @@ int runCapture(const CommandLine& line) {
     return exitMusic;
   }
 
-  installSignalHandlers();
+  // Ctrl+C and SIGTERM end the capture in order; a second one ends the process at once (the
+  // encoder still finalises the file when its input closes). A failed write reports an ended
+  // encoder.
+  platform::installStopSignals();
   platform::preferOffscreenVideoWithoutDisplay();  // no display needed for a capture
-  if (const int failure = startGraphics()) return failure;
-  if (stopSignal) {
+  StartupConfig config;  // a plain window whose swaps never wait, no music
+  config.window = WindowKind::Windowed;
+  config.music = false;
+  if (const int failure = startUp(config)) return failure;
+  if (platform::stopSignal() != 0) {
     std::fprintf(stderr, "capture: stopped before the first frame; %s not written\n", line.captureFile.c_str());
     return exitInterrupted;
   }
 
-  EncoderProcess encoder;
+  platform::PipedProcess encoder;
   std::string error;
   if (!encoder.start(ffmpeg,
                      ffmpegArguments(screenWidth, screenHeight, line.fps, plan.audioStart, musicFile,
@@ -176,7 +149,7 @@ int runCapture(const CommandLine& line) {
   bool encoderGone = false;
   bool interrupted = false;
   for (; done < plan.frameCount; ++done) {
-    if (stopSignal || stopRequestedByWindow()) {
+    if (platform::stopSignal() != 0 || stopRequestedByWindow()) {
       interrupted = true;
       break;
     }

@@ -8,9 +8,6 @@
 
 struct CommandLine;
 
-inline constexpr int exitCapture = 5;  // ffmpeg missing or failing, or nothing to capture
-inline constexpr int exitInterrupted = 130;  // Ctrl+C or SIGTERM; the file holds what was drawn
-
 // Frame k shows beat k / fps * 2.5, in double, left to right (2.5 beats a second).
 double captureBeat(std::int64_t frame, int fps);
 

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -141,5 +142,11 @@ std::string helpText() {
   }
   text += "keys:\n";
   for (const char* key : keys) text += std::string("  ") + key + "\n";
+  return text;
+}
+
+std::string beatText(double beat) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", beat);
   return text;
 }

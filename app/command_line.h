@@ -29,6 +29,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
 // Every option, one line each, then the keys.
 std::string helpText();
 
+// A beat as the messages about --start show it ("%g": "96", "100.5", "1e+09").
+std::string beatText(double beat);
+
 inline constexpr int maxScreenSize = 1000000;
 inline constexpr int maxFps = 240;
 inline constexpr double maxStartBeat = 1.0e9;  // keeps beat x 70560 bytes far inside 64 bits

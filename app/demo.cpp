@@ -1,13 +1,12 @@
 #include "app/demo.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "app/app_window.h"
-#include "app/caption_decoding.h"
 #include "app/capture.h"
 #include "app/command_line.h"
+#include "app/exit_codes.h"
+#include "app/frame.h"
 #include "app/globals.h"
 #include "app/music.h"
 #include "app/startup.h"
@@ -16,20 +15,12 @@
 
 namespace {
 
-std::string beatText(double beat) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%g", beat);
-  return text;
-}
-
 int refuse(const std::string& text) {
   platform::showMessageBox("Error", text.c_str());
   return exitCommandLine;
 }
 
 }  // namespace
-
-std::int64_t startPosition(double beat) { return std::llround(beat * bytesPerBeat) / 4 * 4; }
 
 int runDemo(int argc, char** argv) {
   const CommandLine line = parseCommandLine(argc, argv, screenWidth, screenHeight);
@@ -46,33 +37,11 @@ int runDemo(int argc, char** argv) {
   screenHeight = line.height;
   if (!line.captureFile.empty()) return runCapture(line);
 
-  appWindow = new AppWindow;
-  appWindow->fullscreen = !line.windowed;
-  appWindow->swapInterval = line.vsync ? 1 : 0;
-  if (!appWindow->create()) {
-    platform::showMessageBox("Error", "Failed to create window!");
-    return exitWindow;
-  }
-  if (appWindow->fullscreen) platform::showCursor(false);
-  startCaptionDecoding();  // on worker threads, while the music is decoded here
-
-  try {
-    initMusic();
-  } catch (const MusicError& error) {
-    platform::showMessageBox("Error", error.what());
-    return exitMusic;
-  }
-
-  if (const int failure = loadGraphics()) return failure;
-  startMusic();
-  if (line.startBeat > 0) {
-    if (!musicStream->setPosition(startPosition(line.startBeat))) {
-      return refuse("--start: '" + beatText(line.startBeat) + "' is past the end of " + musicFile);
-    }
-    musicStream->play(false);
-  }
-  createCameraAndLights();
-  createScreenQuad();
+  StartupConfig config;
+  config.window = line.windowed ? WindowKind::Windowed : WindowKind::Fullscreen;
+  config.swapInterval = line.vsync ? 1 : 0;
+  config.startBeat = line.startBeat;
+  if (const int failure = startUp(config)) return failure;
 
   platform::Message message;
   while (message.kind != platform::MessageKind::Quit) {

@@ -1,13 +1,24 @@
 #include "app/music.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/globals.h"
 #include "platform/audio.h"
 
+namespace {
+
+// The factors of beatTime in the order it applies them: bytes / audioRate is seconds times
+// audioBytesPerFrame (2 channels of 2-byte samples), halved once for each.
+constexpr double perChannel = 0.5;
+constexpr double perSampleByte = 0.5;
+static_assert(platform::audioBytesPerFrame * perChannel * perSampleByte == 1.0);
+
+}  // namespace
+
 void initMusic() {
-  platform::startAudio(44100);
+  platform::startAudio(platform::audioRate);
   std::string reason;
   musicStream = platform::openStream(musicFile, &reason);
   if (!musicStream) {
@@ -19,7 +30,8 @@ void initMusic() {
 void startMusic() { musicStream->play(true); }
 
 double beatTime(std::int64_t position) {
-  return static_cast<double>(position) / 44100 * 0.5 * 0.5 / 60 * 150;
+  return static_cast<double>(position) / platform::audioRate * perChannel * perSampleByte / secondsPerMinute *
+         beatsPerMinute;
 }
 
 double currentBeatTime() { return beatTime(musicStream->position()); }
@@ -27,4 +39,8 @@ double currentBeatTime() { return beatTime(musicStream->position()); }
 void seekMusic(std::int64_t position) {
   musicStream->setPosition(position);
   musicStream->play(false);
+}
+
+std::int64_t startPosition(double beat) {
+  return std::llround(beat * bytesPerBeat) / platform::audioBytesPerFrame * platform::audioBytesPerFrame;
 }

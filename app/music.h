@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <stdexcept>
 
-inline constexpr std::int64_t bytesPerSecond = 44100 * 2 * 2;  // 176,400
-inline constexpr double beatsPerMinute = 150.0;
-inline constexpr std::int64_t bytesPerBeat = 70560;          // 0.4 s
-inline constexpr std::int64_t shortSeekBytes = 44100;        // 0.25 s, 0.625 beats
-inline constexpr std::int64_t longSeekBytes = 441000;        // 2.5 s, 6.25 beats
+#include "platform/audio.h"
+
+inline constexpr std::int64_t bytesPerSecond = platform::audioBytesPerSecond;  // 176,400
+inline constexpr int secondsPerMinute = 60;
+inline constexpr int beatsPerMinute = 150;
+inline constexpr std::int64_t bytesPerBeat = bytesPerSecond * secondsPerMinute / beatsPerMinute;  // 0.4 s
+inline constexpr std::int64_t shortSeekBytes = bytesPerSecond / 4;     // 0.25 s, 0.625 beats
+inline constexpr std::int64_t longSeekBytes = bytesPerSecond * 5 / 2;  // 2.5 s, 6.25 beats
+static_assert(bytesPerSecond == 176400 && bytesPerBeat == 70560);
+static_assert(shortSeekBytes == 44100 && longSeekBytes == 441000);
 inline constexpr const char* musicFile = "mzk.mp3";
 
 class MusicError : public std::runtime_error {
@@ -27,3 +32,6 @@ double beatTime(std::int64_t position);
 double currentBeatTime();
 // Sets the position (not clamped; the stream refuses what it cannot play) and resumes playback.
 void seekMusic(std::int64_t position);
+// The byte position at which --start BEAT begins playback: round(BEAT x 70560), rounded down
+// to a whole sample frame (4 bytes).
+std::int64_t startPosition(double beat);

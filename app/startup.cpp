@@ -7,8 +7,10 @@
 
 #include "app/app_window.h"
 #include "app/caption_decoding.h"
+#include "app/command_line.h"
+#include "app/exit_codes.h"
 #include "app/globals.h"
-#include "app/timeline.h"
+#include "app/music.h"
 #include "gfx/caption_image.h"
 #include "gfx/programs.h"
 #include "gfx/render_target.h"
@@ -17,23 +19,52 @@
 
 namespace {
 
-bool createRenderTarget(RenderTarget*& target) {
-  target = new RenderTarget;
-  std::string error;
-  if (target->create(screenWidth, screenHeight, &error)) return true;
-  platform::showMessageBox("Error", error.c_str());
-  return false;
+// The window record, the window with its display mode and GL contexts and GLEW (or the test's
+// window with the first GL state); the cursor hidden in fullscreen; the captions' decoding
+// started on worker threads, to overlap the music and the shaders.
+int openWindow(const StartupConfig& config) {
+  appWindow = new AppWindow;
+  if (config.window == WindowKind::TestContext) {
+    appWindow->width = screenWidth;
+    appWindow->height = screenHeight;
+    appWindow->window = config.testWindow;
+    applyInitialGlState();
+  } else {
+    appWindow->fullscreen = config.window == WindowKind::Fullscreen;
+    appWindow->swapInterval = config.swapInterval;
+    if (!appWindow->create()) {
+      platform::showMessageBox("Error", "Failed to create window!");
+      return exitWindow;
+    }
+    if (appWindow->fullscreen) platform::showCursor(false);
+  }
+  startCaptionDecoding();
+  return 0;
 }
 
-}  // namespace
+// The audio output and musicStream, decoded and not yet playing.
+int openMusic(const StartupConfig& config) {
+  if (!config.music) return 0;
+  try {
+    initMusic();
+  } catch (const MusicError& error) {
+    platform::showMessageBox("Error", error.what());
+    return exitMusic;
+  }
+  return 0;
+}
 
-void createVertexArray() {
+// The one vertex array object of the run, bound for good, and the eleven programs.
+int buildShaders(const StartupConfig&) {
   GLuint vertexArray = 0;
   glGenVertexArrays(1, &vertexArray);
   glBindVertexArray(vertexArray);
+  buildPrograms();
+  return 0;
 }
 
-int loadCaptions() {
+// Uploads the ten pictures in caption order.
+int loadCaptions(const StartupConfig&) {
   auto pictures = takeDecodedCaptions();
   try {
     for (int n = 1; n <= captionCount; ++n) {
@@ -46,19 +77,38 @@ int loadCaptions() {
   return 0;
 }
 
-int createRenderTargets() {
+bool createRenderTarget(RenderTarget*& target) {
+  target = new RenderTarget;
+  std::string error;
+  if (target->create(screenWidth, screenHeight, &error)) return true;
+  platform::showMessageBox("Error", error.c_str());
+  return false;
+}
+
+// sceneTarget, then copyTarget.
+int createRenderTargets(const StartupConfig&) {
   if (!createRenderTarget(sceneTarget) || !createRenderTarget(copyTarget)) return exitRenderTarget;
   return 0;
 }
 
-int loadGraphics() {
-  createVertexArray();
-  buildPrograms();
-  if (const int failure = loadCaptions()) return failure;
-  return createRenderTargets();
+// The music from its beginning, or from the start beat; a start beat past the end of the
+// music file is refused like a bad command line.
+int startPlayback(const StartupConfig& config) {
+  if (!config.music) return 0;
+  startMusic();
+  if (config.startBeat > 0) {
+    if (!musicStream->setPosition(startPosition(config.startBeat))) {
+      const std::string text = "--start: '" + beatText(config.startBeat) + "' is past the end of " + musicFile;
+      platform::showMessageBox("Error", text.c_str());
+      return exitCommandLine;
+    }
+    musicStream->play(false);
+  }
+  return 0;
 }
 
-void createCameraAndLights() {
+// The fixed camera and the point and spot lights.
+int createCameraAndLights(const StartupConfig&) {
   sceneCamera = new Camera(Vec3{0, 0, 10}, Vec3{0, 0, 0}, Vec3{0, 1, 0});
   pointLight = new Light;
   pointLight->position = Vec4{10, 10, 10, 0};
@@ -69,18 +119,30 @@ void createCameraAndLights() {
   spotLight->lookAtPoint = Vec4{0, 0, 0, 0};
   spotLight->angularAttenuation = 55.0f;
   spotLight->coneAngle = 40.0f;
+  return 0;
 }
 
-void createScreenQuad() { screenQuad = new ScreenQuad; }
+int createScreenQuad(const StartupConfig&) {
+  screenQuad = new ScreenQuad;
+  return 0;
+}
 
-void drawFrameAt(double beat) {
-  appWindow->updateTitle();
-  glClearColor(0.09f, 0.05f, 0.06f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget->framebuffer);
-  glViewport(0, 0, screenWidth, screenHeight);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  drawFrame(beat);
+}  // namespace
+
+const StartupStep startupSteps[startupStepCount] = {
+    {"window and context", openWindow},
+    {"music", openMusic},
+    {"shaders", buildShaders},
+    {"captions", loadCaptions},
+    {"render targets", createRenderTargets},
+    {"playback", startPlayback},
+    {"camera and lights", createCameraAndLights},
+    {"screen quad", createScreenQuad},
+};
+
+int startUp(const StartupConfig& config) {
+  for (const StartupStep& step : startupSteps) {
+    if (const int failure = step.run(config)) return failure;
+  }
+  return 0;
 }

@@ -1,25 +1,33 @@
 #pragma once
-// The start-up steps after the window and the music, and the drawing of one frame. The program,
-// the frame capture, the tests and the benchmark share them.
+// The start-up: one table of named steps, run in order. The program, the capture, the
+// benchmark and the tests all start through it; what differs between them is the config.
+namespace platform { struct Window; }
 
-// Exit codes of start-up failures; a run that ends by its quit request returns 0.
-inline constexpr int exitWindow = 1;
-inline constexpr int exitMusic = 2;
-inline constexpr int exitCaption = 3;
-inline constexpr int exitRenderTarget = 4;
-inline constexpr int exitCommandLine = 10;
+enum class WindowKind {
+  Fullscreen,   // the display switched to screenWidth x screenHeight, the cursor hidden
+  Windowed,     // a resizable window, no display-mode switch (--windowed; the capture's window)
+  TestContext,  // a window made beforehand whose GL context is current; only the first GL state
+};
 
-// Binds the run's vertex array object, builds the eleven programs, loads the ten captions
-// (relative to the current directory) and creates sceneTarget and copyTarget. Returns 0, or
-// the exit code after the failure's box has been shown.
-int loadGraphics();
-// The steps of loadGraphics, in its order, for callers that time them one by one.
-void createVertexArray();
-int loadCaptions();         // 0, or exitCaption after the box; uploads in caption order
-int createRenderTargets();  // 0, or exitRenderTarget after the box
-// The fixed camera and the point and spot lights.
-void createCameraAndLights();
-void createScreenQuad();
-// One frame at `beat`: the title count, the clears, the depth state and drawFrame, which
-// presents the frame or, past the end, posts the quit request.
-void drawFrameAt(double beat);
+struct StartupConfig {
+  WindowKind window = WindowKind::Fullscreen;
+  platform::Window* testWindow = nullptr;  // the window of WindowKind::TestContext
+  int swapInterval = 0;                    // 0: swaps never wait for the display; 1: --vsync
+  bool music = true;                       // open and play mzk.mp3; false: no beat clock runs
+  double startBeat = 0.0;                  // with music: playback starts at this beat (--start)
+};
+
+struct StartupStep {
+  const char* name;
+  // 0, or the exit code once the failure's box has been shown.
+  int (*run)(const StartupConfig& config);
+};
+
+// In order: "window and context", "music", "shaders", "captions", "render targets",
+// "playback", "camera and lights", "screen quad". Every step reads screenWidth and
+// screenHeight as they are set before the first.
+inline constexpr int startupStepCount = 8;
+extern const StartupStep startupSteps[startupStepCount];
+
+// Runs the steps in order. 0, or the exit code of the first step that fails; no later step runs.
+int startUp(const StartupConfig& config);

@@ -1,11 +1,11 @@
 #pragma once
 // The timeline: 32-beat sections, the last cut into four-beat steps, each with its scene,
 // particle layer, caption and final post-processing program. A pure function of the beat.
-#include <GL/glew.h>
-
 #include <cstdint>
+#include <optional>
 
 #include "geometry/instance_sink.h"
+#include "gfx/program_id.h"
 
 using SceneRenderer = void (*)(double sceneTime, InstanceSink& out);
 
@@ -17,12 +17,8 @@ struct TimelineStep {
   double sceneTime = 0.0;
   bool particles = false;          // draw the particle layer with the beat time
   int caption = 0;                 // 1..10, or 0 for none
-  const GLuint* finalProgram = nullptr;  // handle variable of the final pass
+  std::optional<ProgramId> finalProgram;  // the final pass's program; none past the end
   bool quit = false;               // past the end: no caption, no passes, the quit request
 };
 
 TimelineStep timelineStep(double beat);
-
-// Draws the frame of `beat` into sceneTarget (bound and cleared by the caller), runs the copy
-// and final passes to the window and swaps; past the end posts the quit request instead.
-void drawFrame(double beat);

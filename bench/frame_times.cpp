@@ -3,16 +3,13 @@
 #include <GL/glew.h>
 
 #include "app/app_window.h"
-#include "app/frame_grab.h"
+#include "app/frame.h"
 #include "app/globals.h"
-#include "app/startup.h"
 #include "app/timeline.h"
 #include "support/gl_recording.h"
 #include "bench/startup_steps.h"
 #include "bench/stats.h"
-#include "gfx/programs.h"
-#include "gfx/render_target.h"
-#include "gfx/screen_quad.h"
+#include "gfx/frame_grab.h"
 #include "platform/window.h"
 
 const std::vector<BenchSection> benchSections = {
@@ -46,39 +43,12 @@ void emptyFrame() {
   platform::swapBuffers(appWindow->window);
 }
 
-// A full-screen pass from `source` with `program`, as the frame's pass chain draws it.
-void pass(GLuint program, GLuint source) {
-  glUseProgram(program);
-  const GLint sampler = glGetUniformLocation(program, "renderedTexture");
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, source);
-  glUniform1i(sampler, 0);
-}
-
-// The frame of drawFrameAt without the scene, the particles and the caption.
-void passesOnly(GLuint finalProgram, float sectionTime) {
-  clearWindow();
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget->framebuffer);
-  glViewport(0, 0, screenWidth, screenHeight);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-
-  glBindFramebuffer(GL_FRAMEBUFFER, copyTarget->framebuffer);
-  glViewport(0, 0, screenWidth, screenHeight);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  pass(screenQuadProgram, sceneTarget->colorTexture);
-  screenQuad->draw(screenQuadProgram);
-
+// The frame of drawFrameAt without the title, the scene, the particles and the caption: the
+// clears and the depth state, the copy pass, the final pass and the swap.
+void passesOnly(ProgramId finalProgram, double sectionTime) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, screenWidth, screenHeight);
-  pass(finalProgram, copyTarget->colorTexture);
-  glUniform2f(glGetUniformLocation(finalProgram, "resolution"), static_cast<float>(screenWidth),
-              static_cast<float>(screenHeight));
-  glUniform1f(glGetUniformLocation(finalProgram, "time"), sectionTime);
-  screenQuad->draw(finalProgram);
-  glUseProgram(0);
-  platform::swapBuffers(appWindow->window);
+  beginFrame();
+  runPassChain(finalProgram, sectionTime);
 }
 
 // The presented picture of draw().
@@ -94,15 +64,13 @@ SectionTimes measureSection(const BenchSection& section, int frames, bool replay
   times.name = section.name;
   times.beat = section.beat;
   const TimelineStep step = timelineStep(section.beat);
-  const auto drawFrame = [&] { drawFrameAt(section.beat); };
-  const auto drawPasses = [&] {
-    passesOnly(*step.finalProgram, static_cast<float>(step.sectionTime));
-  };
+  const auto drawWholeFrame = [&] { drawFrameAt(section.beat); };
+  const auto drawPasses = [&] { passesOnly(*step.finalProgram, step.sectionTime); };
 
   GlRecording recording;
   if (replay) {
     recording.start();
-    drawFrame();
+    drawWholeFrame();
     recording.stop();
     glFinish();
     times.drawCalls = static_cast<long>(recording.count(GlOp::DrawElements));
@@ -114,7 +82,7 @@ SectionTimes measureSection(const BenchSection& section, int frames, bool replay
   // all of them alike.
   std::vector<double> frameSamples, passesSamples, replaySamples, ratios;
   for (int n = 0; n < untimedFrames + frames; ++n) {
-    const double frame = timedMs(drawFrame);
+    const double frame = timedMs(drawWholeFrame);
     const double passes = replay ? timedMs(drawPasses) : 0.0;
     const double replayed = replay ? timedMs(drawReplay) : 0.0;
     if (n < untimedFrames) continue;
@@ -129,7 +97,7 @@ SectionTimes measureSection(const BenchSection& section, int frames, bool replay
   times.replayMs = median(replaySamples);
   times.overheadRatio = median(ratios);
 
-  const auto drawn = presentedPixels(drawFrame);
+  const auto drawn = presentedPixels(drawWholeFrame);
   const auto replayedPixels = presentedPixels(drawReplay);
   times.replayMatches = !drawn.empty() && drawn == replayedPixels;
   return times;

@@ -3,16 +3,13 @@
 #include <GL/glew.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <type_traits>
 
-#include "app/app_window.h"
-#include "app/caption_decoding.h"
+#include "app/frame.h"
 #include "app/globals.h"
 #include "app/music.h"
 #include "app/startup.h"
-#include "gfx/programs.h"
-#include "platform/window.h"
 
 double monotonicSeconds() {
   timespec now{};
@@ -22,18 +19,21 @@ double monotonicSeconds() {
 
 namespace {
 
-// Runs `step`, adds its duration to *seconds and returns its result.
-template <typename Step>
-auto timed(double* seconds, Step step) {
-  const double from = monotonicSeconds();
-  if constexpr (std::is_void_v<decltype(step())>) {
-    step();
-    *seconds = monotonicSeconds() - from;
-  } else {
-    auto result = step();
-    *seconds = monotonicSeconds() - from;
-    return result;
+// The figure each step of the start-up table is added to; the last three make up "rest".
+double* figureOf(const char* step, StartupSteps* steps) {
+  const struct {
+    const char* step;
+    double* seconds;
+  } figures[] = {
+      {"window and context", &steps->window}, {"music", &steps->musicDecode},
+      {"shaders", &steps->shaders},            {"captions", &steps->captions},
+      {"render targets", &steps->targets},     {"playback", &steps->rest},
+      {"camera and lights", &steps->rest},     {"screen quad", &steps->rest},
+  };
+  for (const auto& figure : figures) {
+    if (std::strcmp(figure.step, step) == 0) return figure.seconds;
   }
+  return nullptr;
 }
 
 }  // namespace
@@ -41,37 +41,27 @@ auto timed(double* seconds, Step step) {
 bool runStartup(int width, int height, StartupSteps* steps) {
   screenWidth = width;
   screenHeight = height;
-  appWindow = new AppWindow;
-  if (!timed(&steps->window, [] { return appWindow->create(); })) {
-    std::fprintf(stderr, "bench: the window or its GL context could not be created\n");
-    return false;
-  }
-  platform::showCursor(false);
-  startCaptionDecoding();
-  if (steps->music) {
-    try {
-      timed(&steps->musicDecode, [] { initMusic(); });
-    } catch (const MusicError& error) {
-      std::fprintf(stderr, "bench: %s\n", error.what());
+  StartupConfig config;
+  config.music = steps->music;
+  for (const StartupStep& step : startupSteps) {
+    double* seconds = figureOf(step.name, steps);
+    if (!seconds) {
+      std::fprintf(stderr, "bench: no figure for the start-up step \"%s\"\n", step.name);
+      return false;
+    }
+    const double from = monotonicSeconds();
+    const int failure = step.run(config);
+    *seconds += monotonicSeconds() - from;
+    if (failure != 0) {
+      std::fprintf(stderr, "bench: the start-up step \"%s\" failed (exit code %d)\n", step.name, failure);
       return false;
     }
   }
-  timed(&steps->shaders, [] {
-    createVertexArray();
-    buildPrograms();
-  });
-  if (timed(&steps->captions, [] { return loadCaptions(); }) != 0) return false;
-  if (timed(&steps->targets, [] { return createRenderTargets(); }) != 0) return false;
-  timed(&steps->rest, [&] {
-    if (steps->music) startMusic();
-    createCameraAndLights();
-    createScreenQuad();
-  });
   if (steps->music) {
-    timed(&steps->firstFrame, [] {
-      drawFrameAt(currentBeatTime());
-      glFinish();
-    });
+    const double from = monotonicSeconds();
+    drawFrameAt(currentBeatTime());
+    glFinish();
+    steps->firstFrame = monotonicSeconds() - from;
   }
   return true;
 }

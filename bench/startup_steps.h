@@ -1,5 +1,5 @@
 #pragma once
-// The program's start-up, step by step with the functions the program calls, each timed.
+// The program's start-up, each step of its table (app/startup.h) timed.
 // Runs in the current directory (the data folder) on whatever SDL video and audio drivers the
 // environment selects; the benchmark uses the offscreen video driver and the dummy audio one.
 
@@ -8,13 +8,13 @@ double monotonicSeconds();
 
 struct StartupSteps {
   bool music = true;  // open and start mzk.mp3; without it no beat clock exists
-  // Seconds each, in start-up order.
-  double window = 0;      // AppWindow::create: display, window, GL contexts, GL entry points
-  double musicDecode = 0; // initMusic: audio device, mzk.mp3 decoded
-  double shaders = 0;     // vertex array and the eleven programs
-  double captions = 0;    // the ten caption pictures (decoding started with the window)
-  double targets = 0;     // sceneTarget and copyTarget
-  double rest = 0;        // start of playback, camera and lights, screen quad
+  // Seconds each, in start-up order, by the table's step names.
+  double window = 0;      // "window and context": display, window, GL contexts, GL entry points
+  double musicDecode = 0; // "music": audio device, mzk.mp3 decoded
+  double shaders = 0;     // "shaders": vertex array and the eleven programs
+  double captions = 0;    // "captions": the ten pictures (decoding started with the window)
+  double targets = 0;     // "render targets": sceneTarget and copyTarget
+  double rest = 0;        // "playback", "camera and lights", "screen quad"
   double firstFrame = 0;  // the first frame at the music's beat, presented and finished
 };
 

@@ -29,9 +29,13 @@ const ProgramRow programTable[programCount] = {
     {&postEndProgram, "screenquad.vert", "post_end.frag"},
 };
 
+static_assert(static_cast<int>(ProgramId::PostEnd) == programCount - 1);
+
 void buildPrograms() {
   ShaderProgram builder;
   for (const ProgramRow& row : programTable) {
     builder.build(row.vertexFile, row.fragmentFile, row.handle);
   }
 }
+
+GLuint programHandle(ProgramId id) { return *programTable[static_cast<int>(id)].handle; }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/demo.h"
+#include "app/music.h"
 
 #include <string>
 #include <vector>

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "gfx/programs.h"
 #include "scenes/scenes.h"
 
@@ -13,37 +16,37 @@ struct Case {
   SceneRenderer scene;
   double sceneTime;
   bool particles;
-  int caption;                 // 0: none
-  const GLuint* finalProgram;  // null: no passes
-  double sectionTime;          // the final pass's "time"
+  int caption;                            // 0: none
+  std::optional<ProgramId> finalProgram;  // none: no passes
+  double sectionTime;                     // the final pass's "time"
   bool quit;
 };
 
 const Case cases[] = {
-    {-0.0000142, 0, drawIntroScene, -0.0000142, false, 8, &postIntroProgram, -0.0000142, false},
-    {0.0, 0, drawIntroScene, 0.0, false, 8, &postIntroProgram, 0.0, false},
-    {31.99994, 0, drawIntroScene, 31.99994, false, 8, &postIntroProgram, 31.99994, false},
-    {32.0, 1, drawSpiralChainsScene, 0.0, true, 0, &postEffect0Program, 0.0, false},
-    {100.0, 3, drawCityScene, 36.0, true, 0, &postCityProgram, 4.0, false},
-    {128.0, 4, drawBranchingTreeScene, 0.0, true, 0, &postEffect1Program, 0.0, false},
-    {170.5, 5, drawArcScene, 10.5, true, 9, &postArcProgram, 10.5, false},
-    {200.0, 6, drawCylinderFieldScene, 8.0, true, 0, &postCylinderFieldProgram, 8.0, false},
-    {255.9, 7, drawCylinderFieldScene, 255.9 - 192.0, true, 0, &postCylinderFieldProgram, 255.9 - 224.0, false},
-    {256.0, 8, drawCylinderFieldScene, 32.0, true, 1, &chromaticAberrationProgram, 0.0, false},
-    {259.9, 8, drawCylinderFieldScene, 259.9 - 224.0, true, 1, &chromaticAberrationProgram, 259.9 - 256.0, false},
-    {260.0, 8, drawCylinderFieldScene, 36.0, true, 2, &postEndProgram, 4.0, false},
-    {264.0, 8, drawCylinderFieldScene, 40.0, true, 3, &postEndProgram, 8.0, false},
-    {268.0, 8, drawCylinderFieldScene, 44.0, true, 6, &postEndProgram, 12.0, false},
-    {272.0, 8, drawCylinderFieldScene, 48.0, true, 4, &postEndProgram, 16.0, false},
-    {276.0, 8, drawCylinderFieldScene, 52.0, true, 5, &postEndProgram, 20.0, false},
-    {280.0, 8, drawCylinderFieldScene, 56.0, true, 7, &chromaticAberrationProgram, 24.0, false},
-    {284.0, 8, drawCylinderFieldScene, 60.0, true, 10, &chromaticAberrationProgram, 28.0, false},
-    {290.0, 9, drawCylinderFieldScene, 34.0, true, 10, &chromaticAberrationProgram, 2.0, false},
-    {292.0, 9, drawCylinderFieldScene, 36.0, true, 8, &chromaticAberrationProgram, 4.0, false},
+    {-0.0000142, 0, drawIntroScene, -0.0000142, false, 8, ProgramId::PostIntro, -0.0000142, false},
+    {0.0, 0, drawIntroScene, 0.0, false, 8, ProgramId::PostIntro, 0.0, false},
+    {31.99994, 0, drawIntroScene, 31.99994, false, 8, ProgramId::PostIntro, 31.99994, false},
+    {32.0, 1, drawSpiralChainsScene, 0.0, true, 0, ProgramId::PostEffect0, 0.0, false},
+    {100.0, 3, drawCityScene, 36.0, true, 0, ProgramId::PostCity, 4.0, false},
+    {128.0, 4, drawBranchingTreeScene, 0.0, true, 0, ProgramId::PostEffect1, 0.0, false},
+    {170.5, 5, drawArcScene, 10.5, true, 9, ProgramId::PostArc, 10.5, false},
+    {200.0, 6, drawCylinderFieldScene, 8.0, true, 0, ProgramId::PostCylinderField, 8.0, false},
+    {255.9, 7, drawCylinderFieldScene, 255.9 - 192.0, true, 0, ProgramId::PostCylinderField, 255.9 - 224.0, false},
+    {256.0, 8, drawCylinderFieldScene, 32.0, true, 1, ProgramId::ChromaticAberration, 0.0, false},
+    {259.9, 8, drawCylinderFieldScene, 259.9 - 224.0, true, 1, ProgramId::ChromaticAberration, 259.9 - 256.0, false},
+    {260.0, 8, drawCylinderFieldScene, 36.0, true, 2, ProgramId::PostEnd, 4.0, false},
+    {264.0, 8, drawCylinderFieldScene, 40.0, true, 3, ProgramId::PostEnd, 8.0, false},
+    {268.0, 8, drawCylinderFieldScene, 44.0, true, 6, ProgramId::PostEnd, 12.0, false},
+    {272.0, 8, drawCylinderFieldScene, 48.0, true, 4, ProgramId::PostEnd, 16.0, false},
+    {276.0, 8, drawCylinderFieldScene, 52.0, true, 5, ProgramId::PostEnd, 20.0, false},
+    {280.0, 8, drawCylinderFieldScene, 56.0, true, 7, ProgramId::ChromaticAberration, 24.0, false},
+    {284.0, 8, drawCylinderFieldScene, 60.0, true, 10, ProgramId::ChromaticAberration, 28.0, false},
+    {290.0, 9, drawCylinderFieldScene, 34.0, true, 10, ProgramId::ChromaticAberration, 2.0, false},
+    {292.0, 9, drawCylinderFieldScene, 36.0, true, 8, ProgramId::ChromaticAberration, 4.0, false},
     {303.99999999999994, 9, drawCylinderFieldScene, 303.99999999999994 - 256.0, true, 8,
-     &chromaticAberrationProgram, 303.99999999999994 - 288.0, false},
-    {304.0, 9, drawCylinderFieldScene, 48.0, true, 0, nullptr, 16.0, true},
-    {400.0, 12, drawCylinderFieldScene, 48.0, true, 0, nullptr, 16.0, true},
+     ProgramId::ChromaticAberration, 303.99999999999994 - 288.0, false},
+    {304.0, 9, drawCylinderFieldScene, 48.0, true, 0, std::nullopt, 16.0, true},
+    {400.0, 12, drawCylinderFieldScene, 48.0, true, 0, std::nullopt, 16.0, true},
 };
 
 TEST(Timeline, BeatToStep) {
@@ -67,6 +70,26 @@ TEST(Timeline, FourBeatCountTruncatesTowardZero) {
   EXPECT_EQ(timelineStep(256.0).fourBeatCount, 64);
   EXPECT_EQ(timelineStep(303.99999999999994).fourBeatCount, 75);
   EXPECT_EQ(timelineStep(304.0).fourBeatCount, 76);
+}
+
+// The timeline names programs by their rows; each name must reach its own handle.
+TEST(Timeline, ProgramIdsNameTheirRows) {
+  const std::pair<ProgramId, const GLuint*> rows[] = {
+      {ProgramId::Phong, &phongProgram},
+      {ProgramId::ScreenQuad, &screenQuadProgram},
+      {ProgramId::ChromaticAberration, &chromaticAberrationProgram},
+      {ProgramId::TextShader, &textShaderProgram},
+      {ProgramId::PostIntro, &postIntroProgram},
+      {ProgramId::PostEffect0, &postEffect0Program},
+      {ProgramId::PostCity, &postCityProgram},
+      {ProgramId::PostEffect1, &postEffect1Program},
+      {ProgramId::PostArc, &postArcProgram},
+      {ProgramId::PostCylinderField, &postCylinderFieldProgram},
+      {ProgramId::PostEnd, &postEndProgram},
+  };
+  for (const auto& [id, handle] : rows) {
+    EXPECT_EQ(programTable[static_cast<int>(id)].handle, handle) << static_cast<int>(id);
+  }
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_window.h"
-#include "app/frame_grab.h"
+#include "app/frame.h"
 #include "app/globals.h"
 #include "app/startup.h"
+#include "gfx/frame_grab.h"
 #include "platform/window.h"
 #include "support/gl_context.h"
 
@@ -20,18 +20,15 @@ void startDemoOffscreen(int width, int height) {
   started = true;
   screenWidth = width;
   screenHeight = height;
-  appWindow = new AppWindow;
-  appWindow->width = width;
-  appWindow->height = height;
-  appWindow->window = ensureGlContext(width, height);
-  applyInitialGlState();
+  StartupConfig config;
+  config.window = WindowKind::TestContext;
+  config.testWindow = ensureGlContext(width, height);
+  config.music = false;
   if (chdir(DEMO_SOURCE_DIR "/data") != 0) {
     std::perror(DEMO_SOURCE_DIR "/data");
     std::abort();
   }
-  if (loadGraphics() != 0) std::abort();
-  createCameraAndLights();
-  createScreenQuad();
+  if (startUp(config) != 0) std::abort();
 }
 
 RenderedFrame renderBeat(double beat) {

@@ -1,4 +1,4 @@
-#include "app/capture_encoder.h"
+#include "platform/process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,6 +12,8 @@
 #include <cstring>
 
 extern char** environ;
+
+namespace platform {
 
 std::string findOnPath(const char* name) {
   const char* path = std::getenv("PATH");
@@ -31,9 +33,9 @@ std::string findOnPath(const char* name) {
   return "";
 }
 
-EncoderProcess::~EncoderProcess() { finish(); }
+PipedProcess::~PipedProcess() { finish(); }
 
-bool EncoderProcess::start(const std::string& program, const std::vector<std::string>& arguments,
+bool PipedProcess::start(const std::string& program, const std::vector<std::string>& arguments,
                            std::string* error) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -71,7 +73,7 @@ bool EncoderProcess::start(const std::string& program, const std::vector<std::st
   return true;
 }
 
-bool EncoderProcess::write(const void* data, std::size_t size) {
+bool PipedProcess::write(const void* data, std::size_t size) {
   if (input_ < 0) return false;
   const auto* bytes = static_cast<const unsigned char*>(data);
   while (size > 0) {
@@ -86,7 +88,7 @@ bool EncoderProcess::write(const void* data, std::size_t size) {
   return true;
 }
 
-int EncoderProcess::finish() {
+int PipedProcess::finish() {
   if (input_ >= 0) {
     ::close(input_);
     input_ = -1;
@@ -104,3 +106,5 @@ int EncoderProcess::finish() {
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
 }
+
+}  // namespace platform

@@ -1,27 +1,30 @@
 #pragma once
-// The ffmpeg process of a capture: started with an argument vector (never through a shell),
-// fed raw frames on its standard input, finished by closing that input.
+// Child processes started with an argument vector (never through a shell) and fed on their
+// standard input through a pipe.
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+namespace platform {
+
 // The first executable file called `name` in the directories of $PATH (or of
 // "/usr/local/bin:/usr/bin:/bin" when PATH is unset); "" when there is none. An empty PATH
 // entry means the current directory.
 std::string findOnPath(const char* name);
 
-class EncoderProcess {
+class PipedProcess {
  public:
-  EncoderProcess() = default;
-  ~EncoderProcess();  // finishes a running process
-  EncoderProcess(const EncoderProcess&) = delete;
-  EncoderProcess& operator=(const EncoderProcess&) = delete;
+  PipedProcess() = default;
+  ~PipedProcess();  // finishes a running process
+  PipedProcess(const PipedProcess&) = delete;
+  PipedProcess& operator=(const PipedProcess&) = delete;
 
   // Runs `program` with `arguments` (argv[0] included) in a process group of its own, so that
-  // Ctrl+C in the terminal reaches only the demo, which then closes the input in order.
-  // False with the reason in `error`.
+  // Ctrl+C in the terminal reaches only this process, which then closes the input in order.
+  // SIGINT, SIGTERM and SIGPIPE start at their defaults in the child. False with the reason
+  // in `error`.
   bool start(const std::string& program, const std::vector<std::string>& arguments, std::string* error);
   // Writes all of `data` to the process's standard input. False once the process no longer
   // reads (it has ended or closed its input); SIGPIPE must be ignored by the caller.
@@ -34,3 +37,5 @@ class EncoderProcess {
   pid_t pid_ = -1;
   int input_ = -1;  // write end of the pipe to the process's standard input
 };
+
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "app/frame_grab.h"
+#include "gfx/frame_grab.h"
 
 #include <GL/glew.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Reads back each presented frame: while a FrameGrabber lives, every buffer swap first copies
-// the window's back buffer (screenWidth x screenHeight, RGB, 8 bits a channel, rows top first).
+// the window's back buffer (width x height, RGB, 8 bits a channel, rows top first).
 #include <cstdint>
 #include <vector>
 

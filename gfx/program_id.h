@@ -1,0 +1,16 @@
+#pragma once
+// The eleven shader programs by name, without GL: their rows in the program table
+// (gfx/programs.cpp), in build order. programHandle (gfx/programs.h) gives a program's handle.
+enum class ProgramId {
+  Phong,
+  ScreenQuad,
+  ChromaticAberration,
+  TextShader,
+  PostIntro,
+  PostEffect0,
+  PostCity,
+  PostEffect1,
+  PostArc,
+  PostCylinderField,
+  PostEnd,
+};

@@ -1,0 +1,83 @@
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ScratchDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/process_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  void writeFile(const std::string& name, const std::string& text, mode_t mode) {
+    std::ofstream(dir + "/" + name) << text;
+    chmod((dir + "/" + name).c_str(), mode);
+  }
+  std::string dir;
+};
+
+TEST_F(ScratchDir, FindOnPathTakesTheFirstExecutable) {
+  ASSERT_EQ(mkdir((dir + "/a").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir + "/b").c_str(), 0755), 0);
+  writeFile("a/tool", "#!/bin/sh\n", 0644);  // not executable: skipped
+  writeFile("b/tool", "#!/bin/sh\n", 0755);
+  ASSERT_EQ(mkdir((dir + "/a/dir-tool").c_str(), 0755), 0);  // a directory: skipped
+
+  const char* saved = std::getenv("PATH");
+  const std::string savedPath = saved ? saved : "";
+  setenv("PATH", (dir + "/a:" + dir + "/b").c_str(), 1);
+  EXPECT_EQ(platform::findOnPath("tool"), dir + "/b/tool");
+  EXPECT_EQ(platform::findOnPath("dir-tool"), "");
+  EXPECT_EQ(platform::findOnPath("no-such-tool"), "");
+  setenv("PATH", savedPath.c_str(), 1);
+}
+
+TEST_F(ScratchDir, ProcessReceivesEveryByteAndReportsItsExit) {
+  signal(SIGPIPE, SIG_IGN);
+  const std::string out = dir + "/received";
+  std::string data(3 << 20, '\0');  // larger than a pipe's buffer
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
+
+  platform::PipedProcess copier;
+  std::string error;
+  ASSERT_TRUE(copier.start("/bin/sh", {"sh", "-c", "cat > \"$0\"; exit 3", out}, &error)) << error;
+  EXPECT_TRUE(copier.write(data.data(), data.size()));
+  EXPECT_EQ(copier.finish(), 3);
+  std::ifstream file(out, std::ios::binary);
+  const std::string received((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(received == data) << received.size() << " bytes of " << data.size();
+}
+
+TEST(PipedProcess, WriteFailsOnceTheProcessStopsReading) {
+  signal(SIGPIPE, SIG_IGN);
+  platform::PipedProcess quitter;
+  std::string error;
+  ASSERT_TRUE(quitter.start("/bin/sh", {"sh", "-c", "exit 0"}, &error)) << error;
+  const std::string data(1 << 20, 'x');
+  bool failed = false;
+  for (int i = 0; i < 50 && !failed; ++i) failed = !quitter.write(data.data(), data.size());
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(quitter.finish(), 0);
+}
+
+TEST(PipedProcess, MissingProgramIsNamed) {
+  platform::PipedProcess missing;
+  std::string error;
+  EXPECT_FALSE(missing.start("/nonexistent/ffmpeg", {"ffmpeg"}, &error));
+  EXPECT_NE(error.find("/nonexistent/ffmpeg"), std::string::npos) << error;
+  EXPECT_EQ(missing.finish(), -1);
+}
+
+}  // namespace
