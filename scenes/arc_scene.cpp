@@ -18,30 +18,22 @@ int barCount(double t) {
 }  // namespace
 
 void drawArcScene(double t, InstanceSink& out) {
-  SceneMesh mesh(out, 8);
-  setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.051, 0.051, 0.051),
-              materialColour(0.1, 0.1, 0.1));
-  MatrixStack stack = sceneStack();
+  SceneFrame frame(out, 8, halfDiffuseMaterial);
 
   const int bars = barCount(t);
-  stack.multiply(Mat4::rotationZ(static_cast<float>(std::sin(t * 0.1 + 1.0) * 0.1)));
-  stack.multiply(Mat4::rotationY(static_cast<float>(-3.0 / (t + 1.0))));
+  frame.stack.multiply(Mat4::rotationZ(static_cast<float>(std::sin(t * 0.1 + 1.0) * 0.1)));
+  frame.stack.multiply(Mat4::rotationY(static_cast<float>(-3.0 / (t + 1.0))));
 
   const double phase = t * 355 / 113 * 2.0;
   const float r = static_cast<float>(std::sin(t * 0.3) * 0.1 + 3.0);  // arc radius
 
   for (int i = 0; i < bars; ++i) {
     const float w = static_cast<float>(std::pow(std::cos(i * 0.5 - phase) * 0.5 + 0.5, 16) + 0.2);
+    frame.mesh.ambient = materialColour(w * 0.1, w * 0.9, w * 0.4);
     // Cylinder squeezed to radius 0.125 and length 1, laid along X, moved out to r, turned to
     // its place on the arc.
-    stack.push(stack.top());
-    stack.multiply(Mat4::rotationZ(static_cast<float>((i - 5.0) * 10.0), degrees));
-    stack.multiply(Mat4::translation(r, 0.0f, 0.0f));
-    stack.multiply(Mat4::rotationZ(90.0f, degrees));
-    stack.multiply(Mat4::scaling(0.125f, 0.5f, 0.125f));
-    mesh.ambient = materialColour(w * 0.1, w * 0.9, w * 0.4);
-    mesh.model = stack.top();
-    stack.pop();
-    mesh.draw();
+    drawInstance(frame, {Mat4::rotationZ(static_cast<float>((i - 5.0) * 10.0), degrees),
+                         Mat4::translation(r, 0.0f, 0.0f), Mat4::rotationZ(90.0f, degrees),
+                         Mat4::scaling(0.125f, 0.5f, 0.125f)});
   }
 }

@@ -27,7 +27,8 @@ constexpr BranchRow branchTable[] = {
 };
 }  // namespace
 
-void drawTreeBranch(MatrixStack& stack, SceneMesh& mesh, int depth, int& counter, double x) {
+void drawTreeBranch(SceneFrame& frame, int depth, int& counter, double x) {
+  MatrixStack& stack = frame.stack;
   const float y = static_cast<float>(x * 0.9);  // own phase, handed to the children
   const int d = depth + 1;
   const int n = ++counter;
@@ -43,27 +44,23 @@ void drawTreeBranch(MatrixStack& stack, SceneMesh& mesh, int depth, int& counter
   stack.multiply(Mat4::rotationY(static_cast<float>(y * 0.01)));
   stack.multiply(Mat4::rotationZ(static_cast<float>(y * 0.005)));
   stack.multiply(Mat4::scaling(nodeScale, nodeScale, nodeScale));
-  mesh.ambient = materialColour(0.1 * b + 0.9 * a + 0.05, 0.4 * b + 0.4 * a + 0.05,
-                                0.9 * b + 0.3 * a + 0.05);
-  mesh.model = stack.top();
-  if (d > treeFirstDrawnDepth) mesh.draw();
+  frame.mesh.ambient = materialColour(0.1 * b + 0.9 * a + 0.05, 0.4 * b + 0.4 * a + 0.05,
+                                      0.9 * b + 0.3 * a + 0.05);
+  if (d > treeFirstDrawnDepth) drawTop(frame);
 
-  if (d < treeLevels) drawTreeBranch(stack, mesh, d, counter, y);
+  if (d < treeLevels) drawTreeBranch(frame, d, counter, y);
   for (const BranchRow& row : branchTable) {
     if (n % row.divisor != 0) continue;
     stack.multiply(Mat4::rotationX(row.x));
     stack.multiply(Mat4::rotationY(row.y));
     stack.multiply(Mat4::rotationZ(row.z));
-    if (d < treeLevels) drawTreeBranch(stack, mesh, d, counter, y);
+    if (d < treeLevels) drawTreeBranch(frame, d, counter, y);
   }
   stack.pop();
 }
 
 void drawBranchingTreeScene(double t, InstanceSink& out) {
-  SceneMesh mesh(out, 8);
-  setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.1, 0.1, 0.1),
-              materialColour(0.1, 0.1, 0.1));
-  MatrixStack stack = sceneStack();
+  SceneFrame frame(out, 8, greyMaterial);
   int counter = 0;
-  drawTreeBranch(stack, mesh, 0, counter, t * 355 / 113);
+  drawTreeBranch(frame, 0, counter, t * 355 / 113);
 }

@@ -15,15 +15,12 @@ constexpr float citySpin[8] = {0.03f, -0.05f, 0.15f, -0.15f, 0.1f, -0.1f, 0.15f,
 }  // namespace
 
 void drawCityScene(double t, InstanceSink& out) {
-  SceneMesh mesh(out, 16);
-  setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.051, 0.051, 0.051),
-              materialColour(0.1, 0.1, 0.1));
-  MatrixStack stack = sceneStack();
+  SceneFrame frame(out, 16, halfDiffuseMaterial);
 
   const int k = barIndex(t);
-  stack.multiply(Mat4::translation(0.0f, -2.0f, -13.0f));
-  stack.multiply(Mat4::rotationX(static_cast<float>(cityTilt[k] + 0.1)));
-  stack.multiply(Mat4::rotationY(static_cast<float>(citySpin[k] * t + 1.0)));
+  frame.stack.multiply(Mat4::translation(0.0f, -2.0f, -13.0f));
+  frame.stack.multiply(Mat4::rotationX(static_cast<float>(cityTilt[k] + 0.1)));
+  frame.stack.multiply(Mat4::rotationY(static_cast<float>(citySpin[k] * t + 1.0)));
 
   const double phase = t * 355 / 113 * 0.5;
   const double g = 1 - 1 / ((t - 8) * 0.1 + 1);  // fade-in: < 0 before t = 8, -> 1 after
@@ -37,15 +34,15 @@ void drawCityScene(double t, InstanceSink& out) {
       float m = static_cast<float>(
           static_cast<float>(std::pow(std::sin(d * 0.25 - phase) * 0.5 + 0.5, 16)) * g);
       if (m < 0) m = 0;
-      mesh.ambient = materialColour(m * 0.3 + 0.1, m * 1.5 + 0.1, m * 1.3 + 0.1);
+      frame.mesh.ambient = materialColour(m * 0.3 + 0.1, m * 1.5 + 0.1, m * 1.3 + 0.1);
       if (h > minTowerHeight) {
-        drawInstance(stack, mesh, {Mat4::translation(static_cast<float>(i), h, static_cast<float>(j)),
-                                   Mat4::scaling(0.5f, h, 0.5f)});
+        drawInstance(frame, {Mat4::translation(static_cast<float>(i), h, static_cast<float>(j)),
+                             Mat4::scaling(0.5f, h, 0.5f)});
       }
     }
   }
 
   // Floor: a disc of radius 20, 0.2 thick, in the last cell's colour.
-  stack.multiply(Mat4::scaling(20.0f, 0.1f, 20.0f));
-  drawTop(stack, mesh);
+  frame.stack.multiply(Mat4::scaling(20.0f, 0.1f, 20.0f));
+  drawTop(frame);
 }

@@ -61,15 +61,12 @@ double rawBrightness(ColourPattern pattern, int i, int j, float d, float h, doub
 }  // namespace
 
 void drawCylinderFieldScene(double t, InstanceSink& out) {
-  SceneMesh mesh(out, 16);
-  setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.051, 0.051, 0.051),
-              materialColour(0.1, 0.1, 0.1));
-  MatrixStack stack = sceneStack();
+  SceneFrame frame(out, 16, halfDiffuseMaterial);
 
   const int k = barIndex(t);
-  stack.multiply(Mat4::translation(0.0f, -2.0f, -10.0f));
-  stack.multiply(Mat4::rotationX(static_cast<float>(fieldTilt[k] + 1.0)));
-  stack.multiply(Mat4::rotationY(static_cast<float>(fieldSpin[k] * t + 1.0)));
+  frame.stack.multiply(Mat4::translation(0.0f, -2.0f, -10.0f));
+  frame.stack.multiply(Mat4::rotationX(static_cast<float>(fieldTilt[k] + 1.0)));
+  frame.stack.multiply(Mat4::rotationY(static_cast<float>(fieldSpin[k] * t + 1.0)));
 
   const double g1 = 1 - 1 / (t * 0.1 + 1);        // wave height: 0 at t = 0, -> 1
   const double g2 = 1 - 1 / ((t - 8) * 0.1 + 1);  // light fade-in: < 0 before t = 8, -> 1
@@ -77,17 +74,15 @@ void drawCylinderFieldScene(double t, InstanceSink& out) {
 
   for (int i = -gridHalf; i <= gridHalf; ++i) {
     for (int j = -gridHalf; j <= gridHalf; ++j) {
-      stack.push(stack.top());
       const float d = static_cast<float>(std::sqrt(i * i + j * j));
       const float h = static_cast<float>(std::sin(d * 1.5 - t) * g1);
       const float m0 = static_cast<float>(rawBrightness(fieldPattern[k], i, j, d, h, t, tf));
       float m = static_cast<float>(m0 * g2);
       if (m < 0) m = 0;
-      mesh.ambient = materialColour(m * 0.9 + 0.1, m * 0.5 + 0.1, m * 0.3 + 0.1);
-      stack.multiply(Mat4::translation(static_cast<float>(i), h, static_cast<float>(j)));
-      stack.multiply(Mat4::scaling(0.5f, 2.5f, 0.5f));
-      drawTop(stack, mesh);
-      stack.pop();
+      frame.mesh.ambient = materialColour(m * 0.9 + 0.1, m * 0.5 + 0.1, m * 0.3 + 0.1);
+      // A column of radius 0.5 and height 5 centred at height h.
+      drawInstance(frame, {Mat4::translation(static_cast<float>(i), h, static_cast<float>(j)),
+                           Mat4::scaling(0.5f, 2.5f, 0.5f)});
     }
   }
 }

@@ -6,16 +6,13 @@
 #include "scenes/scenes.h"
 
 void drawIntroScene(double t, InstanceSink& out) {
-  SceneMesh mesh(out, 8);
-  setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.051, 0.051, 0.051),
-              materialColour(0.1, 0.1, 0.1));
-  MatrixStack stack = sceneStack();
+  SceneFrame frame(out, 8, halfDiffuseMaterial);
 
   const double f = std::fmod(t, 1.0);  // sign of t
   for (int c = -10; c <= 10; ++c) {
     const float x = static_cast<float>(c + f);
     for (int r = -10; r <= 10; ++r) {
-      drawInstance(stack, mesh, {Mat4::translation(x, 0.0f, static_cast<float>(r))});
+      drawInstance(frame, {Mat4::translation(x, 0.0f, static_cast<float>(r))});
     }
   }
 }

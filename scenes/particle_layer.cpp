@@ -16,20 +16,17 @@ constexpr float turnZ = 76.0f;
 }  // namespace
 
 void drawParticleLayer(double beat, InstanceSink& out) {
-  SceneMesh mesh(out, 4);
-  setMaterial(mesh, materialColour(0.3, 0.3, 0.3), materialColour(0.1, 0.1, 0.1),
-              materialColour(0.1, 0.1, 0.1));
-  MatrixStack stack = sceneStack();
+  SceneFrame frame(out, 4, particleMaterial);
 
   // Drift phases, radians: half of 0.041, 0.071 and 0.1 per beat.
   const double p1 = beat * 0.041 * 0.5;
   const double p2 = beat * 0.071 * 0.5;
   const double p3 = beat * 0.1 * 0.5;
   for (int i = 0; i < particleCount; ++i) {
-    stack.multiply(Mat4::rotationX(turnX, degrees));
-    stack.multiply(Mat4::rotationY(turnY, degrees));
-    stack.multiply(Mat4::rotationZ(turnZ, degrees));
-    drawInstance(stack, mesh,
+    frame.stack.multiply(Mat4::rotationX(turnX, degrees));
+    frame.stack.multiply(Mat4::rotationY(turnY, degrees));
+    frame.stack.multiply(Mat4::rotationZ(turnZ, degrees));
+    drawInstance(frame,
                  {Mat4::translation(static_cast<float>(std::sin(i * 232.12 + p3) * amplitude),
                                     static_cast<float>(std::sin(i * 532.12 + p2) * amplitude),
                                     static_cast<float>(std::sin(i * 332.12 + p1) * amplitude)),

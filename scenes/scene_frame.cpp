@@ -2,22 +2,24 @@
 
 #include <cmath>
 
-MatrixStack sceneStack() {
-  MatrixStack stack;
+SceneFrame::SceneFrame(InstanceSink& out, int segments, const SceneMaterial& material)
+    : mesh(out, segments) {
+  mesh.ambient = material.ambient;
+  mesh.diffuse = material.diffuse;
+  mesh.specular = material.specular;
   stack.push(Mat4::identity());
-  return stack;
 }
 
-void drawInstance(MatrixStack& stack, SceneMesh& mesh, std::initializer_list<Mat4> transforms) {
-  stack.push(stack.top());
-  for (const Mat4& m : transforms) stack.multiply(m);
-  drawTop(stack, mesh);
-  stack.pop();
+void drawInstance(SceneFrame& frame, std::initializer_list<Mat4> transforms) {
+  frame.stack.push(frame.stack.top());
+  for (const Mat4& m : transforms) frame.stack.multiply(m);
+  drawTop(frame);
+  frame.stack.pop();
 }
 
-void drawTop(const MatrixStack& stack, SceneMesh& mesh) {
-  mesh.model = stack.top();
-  mesh.draw();
+void drawTop(SceneFrame& frame) {
+  frame.mesh.model = frame.stack.top();
+  frame.mesh.draw();
 }
 
 int barIndex(double t) {

@@ -33,26 +33,47 @@ class SceneMesh {
 };
 
 // A material colour from double components, each rounded to float once; the fourth is 0.
-inline Vec4 materialColour(double r, double g, double b) {
+constexpr Vec4 materialColour(double r, double g, double b) {
   return Vec4{static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), 0.0f};
 }
 
-// Sets ambient, diffuse and specular at once.
-inline void setMaterial(SceneMesh& mesh, Vec4 ambient, Vec4 diffuse, Vec4 specular) {
-  mesh.ambient = ambient;
-  mesh.diffuse = diffuse;
-  mesh.specular = specular;
-}
+// The colours a scene gives its cylinder when it builds it.
+struct SceneMaterial {
+  Vec4 ambient;
+  Vec4 diffuse;
+  Vec4 specular;
+};
 
-// A new stack holding the scene base Mat4::identity.
-MatrixStack sceneStack();
+// The scenes' three material sets.
+// 0.1 throughout: spiral chains, branching tree.
+inline constexpr SceneMaterial greyMaterial{materialColour(0.1, 0.1, 0.1),
+                                            materialColour(0.1, 0.1, 0.1),
+                                            materialColour(0.1, 0.1, 0.1)};
+// Diffuse about half the rest: intro, city, arc, cylinder field.
+inline constexpr SceneMaterial halfDiffuseMaterial{materialColour(0.1, 0.1, 0.1),
+                                                   materialColour(0.051, 0.051, 0.051),
+                                                   materialColour(0.1, 0.1, 0.1)};
+// A brighter ambient: particle layer.
+inline constexpr SceneMaterial particleMaterial{materialColour(0.3, 0.3, 0.3),
+                                                materialColour(0.1, 0.1, 0.1),
+                                                materialColour(0.1, 0.1, 0.1)};
+
+// One scene call's cylinder and stack. Built, the mesh begins on the sink with `segments` ring
+// vertices and takes `material`, and the stack holds the scene base Mat4::identity; destroyed,
+// the stack goes first, then the mesh ends.
+struct SceneFrame {
+  SceneFrame(InstanceSink& out, int segments, const SceneMaterial& material);
+
+  SceneMesh mesh;
+  MatrixStack stack;
+};
 
 // One instance: push a copy of the top, multiply it by `transforms` in order (the last one acts
 // first on the vertices), copy the top into mesh.model, draw, pop.
-void drawInstance(MatrixStack& stack, SceneMesh& mesh, std::initializer_list<Mat4> transforms);
+void drawInstance(SceneFrame& frame, std::initializer_list<Mat4> transforms);
 
 // Copies the top into mesh.model and draws; the stack is unchanged.
-void drawTop(const MatrixStack& stack, SceneMesh& mesh);
+void drawTop(SceneFrame& frame);
 
 // Row of an eight-entry per-bar table: trunc(t * 0.125) & 7, bars of 8 beats. Defined for every
 // t (NaN gives row 0); a negative bar -b maps to row (-b) & 7 as in two's complement.

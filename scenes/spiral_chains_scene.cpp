@@ -16,7 +16,8 @@ constexpr float armTurnY = 66.0f;
 constexpr float armTurnZ = 76.0f;
 }  // namespace
 
-void drawSpiralChain(MatrixStack& stack, SceneMesh& mesh, int depth, double x) {
+void drawSpiralChain(SceneFrame& frame, int depth, double x) {
+  MatrixStack& stack = frame.stack;
   const int d = depth + 1;
   // Pulse along the arm; the divisor is 133 and the product runs left to right.
   const float p = static_cast<float>(std::pow(std::sin(d - x * 355 / 133 * 0.5) * 0.5 + 0.5, 8) * 1.4);
@@ -31,25 +32,22 @@ void drawSpiralChain(MatrixStack& stack, SceneMesh& mesh, int depth, double x) {
   stack.multiply(Mat4::rotationY(a));
   stack.multiply(Mat4::rotationZ(a));
   stack.multiply(Mat4::scaling(linkScale, linkScale, linkScale));
-  mesh.ambient = materialColour(p * 0.1 + 0.1, p * 0.4 + 0.1, p * 0.9 + 0.1);
-  drawTop(stack, mesh);
-  if (d < spiralChainLinks) drawSpiralChain(stack, mesh, d, x);
+  frame.mesh.ambient = materialColour(p * 0.1 + 0.1, p * 0.4 + 0.1, p * 0.9 + 0.1);
+  drawTop(frame);
+  if (d < spiralChainLinks) drawSpiralChain(frame, d, x);
   stack.pop();
 }
 
 void drawSpiralChainsScene(double t, InstanceSink& out) {
-  SceneMesh mesh(out, 8);
-  setMaterial(mesh, materialColour(0.1, 0.1, 0.1), materialColour(0.1, 0.1, 0.1),
-              materialColour(0.1, 0.1, 0.1));
-  MatrixStack stack = sceneStack();
+  SceneFrame frame(out, 8, greyMaterial);
 
-  stack.multiply(Mat4::translation(-1.0f, 0.0f, 0.0f));
+  frame.stack.multiply(Mat4::translation(-1.0f, 0.0f, 0.0f));
   // Phase: 355/113 per beat, two extra beats' worth at every 8-beat bar.
   const double x = (t + 2 * std::trunc(t * 0.125)) * 355 / 113;
   for (int arm = 0; arm < armCount; ++arm) {
-    drawSpiralChain(stack, mesh, 0, x);
-    stack.multiply(Mat4::rotationX(armTurnX, degrees));
-    stack.multiply(Mat4::rotationY(armTurnY, degrees));
-    stack.multiply(Mat4::rotationZ(armTurnZ, degrees));
+    drawSpiralChain(frame, 0, x);
+    frame.stack.multiply(Mat4::rotationX(armTurnX, degrees));
+    frame.stack.multiply(Mat4::rotationY(armTurnY, degrees));
+    frame.stack.multiply(Mat4::rotationZ(armTurnZ, degrees));
   }
 }

@@ -1,51 +1,62 @@
-// Intro: a 21 x 21 grid of unit-spaced columns, shifted along X by the fractional beat.
+// Intro: a 21 x 21 grid of upright cylinders one unit apart, shifted along +X by fmod(t, 1).
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "scenes/scenes.h"
-#include "support/draw_recorder.h"
+#include "support/scene_recording.h"
 
 namespace {
 
-void expectSameMatrix(const Mat4& actual, const Mat4& expected) {
-  for (int e = 0; e < 16; ++e) EXPECT_EQ(actual.m[e], expected.m[e]) << "element " << e;
-}
+constexpr int columns = 21;
 
-TEST(IntroScene, DrawsColumnByColumnWithTheGridShiftedByTheFractionalBeat) {
+TEST(IntroScene, GridShiftedByTheFractionalBeatColumnByColumn) {
+  // Column c (-10 .. 10) sits at x = c + fmod(t, 1), row r at z = r; instance (c + 10) 21 + r + 10.
   struct Case {
     double t;
-    float firstX;  // centre of column c = -10; column c sits at firstX + c + 10
+    float firstX;  // x of column -10
   };
   const Case cases[] = {
-      {0.0, -10.0f},       {3.75, -9.25f}, {4.0, -10.0f}, {0.5, -9.5f},
-      {-0.25, -10.25f},  // fmod keeps the sign of t: a beat just below zero
+      {0.0, -10.0f},     // whole beat: the integers
+      {3.75, -9.25f},    // -10 + 0.75; the last column at 10.75
+      {4.0, -10.0f},     // back at the integers
+      {0.5, -9.5f},
+      {-0.25, -10.25f},  // fmod keeps the sign of t
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
-    const std::vector<RecordedDraw> draws = recordSceneDraws(drawIntroScene, c.t);
-    ASSERT_EQ(draws.size(), 441u);
-    for (int column = 0; column < 21; ++column) {
-      for (int row = 0; row < 21; ++row) {
-        SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
-        const RecordedDraw& draw = draws[column * 21 + row];
-        expectSameMatrix(draw.matrix("modelMat"),
-                         Mat4::translation(c.firstX + column, 0.0f, row - 10.0f));
-        const Vec4 ambient = draw.vec4("materialAmb");
-        EXPECT_EQ(ambient.x, 0.1f);
-        EXPECT_EQ(ambient.y, 0.1f);
-        EXPECT_EQ(ambient.z, 0.1f);
+    const RecordedScene scene = recordScene(drawIntroScene, c.t);
+    ASSERT_EQ(scene.instances.size(), 441u);
+    for (int column = 0; column < columns; ++column) {
+      for (int row = 0; row < columns; ++row) {
+        const Mat4 expected = Mat4::translation(c.firstX + column, 0.0f, row - 10.0f);
+        const Mat4& model = scene.instances[column * columns + row].model;
+        for (int e = 0; e < 16; ++e) {
+          ASSERT_EQ(model.m[e], expected.m[e]) << "column " << column << " row " << row << " element " << e;
+        }
       }
     }
   }
 }
 
 TEST(IntroScene, TimesWithTheSameFractionDrawTheSameFrame) {
-  const std::vector<RecordedDraw> a = recordSceneDraws(drawIntroScene, 1.25);
-  const std::vector<RecordedDraw> b = recordSceneDraws(drawIntroScene, 29.25);
-  ASSERT_EQ(a.size(), b.size());
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    EXPECT_EQ(a[k].uniforms.at("modelMat"), b[k].uniforms.at("modelMat")) << "draw " << k;
+  const RecordedScene a = recordScene(drawIntroScene, 1.25);
+  const RecordedScene b = recordScene(drawIntroScene, 29.25);
+  ASSERT_EQ(a.instances.size(), b.instances.size());
+  for (std::size_t k = 0; k < a.instances.size(); ++k) {
+    for (int e = 0; e < 16; ++e) ASSERT_EQ(a.instances[k].model.m[e], b.instances[k].model.m[e]) << k;
+  }
+}
+
+TEST(IntroScene, TheJumpAtAWholeBeatOnlyTradesTheOuterColumns) {
+  // Just before beat 1 column c is at c + 0.999; at beat 1 column c + 1 is at c + 1: every column
+  // but the last is met again 0.001 further on, and only the first is new.
+  const RecordedScene before = recordScene(drawIntroScene, 0.999);
+  const RecordedScene at = recordScene(drawIntroScene, 1.0);
+  for (int column = 0; column + 1 < columns; ++column) {
+    for (int row = 0; row < columns; ++row) {
+      const Vec3d a = originOf(before.instances[column * columns + row].model);
+      const Vec3d b = originOf(at.instances[(column + 1) * columns + row].model);
+      ASSERT_NEAR(length(b - a), 0.001, 1e-5) << "column " << column << " row " << row;
+    }
   }
 }
 

@@ -7,7 +7,6 @@
 #include "geometry/mesh.h"
 #include "gfx/screen_quad.h"
 #include "platform/memory.h"
-#include "support/draw_recorder.h"
 #include "support/gl_context.h"
 #include "support/test_programs.h"
 
@@ -31,8 +30,12 @@ BufferNames sceneCall(GLuint program) {
 
 TEST(MeshLifetimeTest, TenThousandSceneCallsKeepBuffersAndMemoryFlat) {
   ensureGlContext(16, 16);
-  const GLuint program = recorderTestProgram();
+  const GLuint program = buildTestProgram("mesh", meshVertexSource, meshFragmentSource);
+  ASSERT_NE(program, 0u);
   glUseProgram(program);
+  // The buffers are under test, not the rasterizer: with the triangles rasterized, llvmpipe's
+  // binning memory grows with the load on the machine and hides what is measured.
+  glEnable(GL_RASTERIZER_DISCARD);
 
   const BufferNames first = sceneCall(program);
   EXPECT_FALSE(glIsBuffer(first.vertex)) << "vertex buffer released with the mesh";
@@ -48,6 +51,7 @@ TEST(MeshLifetimeTest, TenThousandSceneCallsKeepBuffersAndMemoryFlat) {
   for (int i = 0; i < 9000; ++i) ended.push_back(sceneCall(program));
   glFinish();
   const std::int64_t after = platform::residentBytes();
+  glDisable(GL_RASTERIZER_DISCARD);
 
   // No buffer of an ended call is left: the live count stays that of one mesh.
   const auto live = std::count_if(ended.begin(), ended.end(), [](const BufferNames& names) {

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/draw_recorder.h"
+#include "support/draw_uniforms.h"
 #include "support/gl_context.h"
+#include "support/gl_recording.h"
+#include "support/test_programs.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ class MeshTest : public testing::Test {
  protected:
   void SetUp() override {
     ensureGlContext();
-    program = recorderTestProgram();
+    program = buildTestProgram("mesh", meshVertexSource, meshFragmentSource);
+    ASSERT_NE(program, 0u);
     glUseProgram(program);
   }
   GLuint program = 0;
@@ -150,9 +153,11 @@ TEST_F(MeshTest, DrawUploadsTheTransformsAndMaterialThenResetsTheMatrices) {
   mesh.diffuse = Vec4{0.5f, 0.6f, 0.7f, 0.8f};
   mesh.specular = Vec4{0.9f, 1.0f, 0.25f, 0.5f};
 
-  DrawRecorder recorder;
+  GlRecording recording;
+  recording.start();
   mesh.draw(program);
   mesh.draw(program);  // nothing set in between
+  recording.stop();
 
   // The inverse of [2I t; 0 1] is [I/2 -t/2; 0 1]; transposed, the translation is the bottom row.
   const std::vector<float> normalMatrix = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, -0.5f, -1.0f, -1.5f, 1};
@@ -161,33 +166,36 @@ TEST_F(MeshTest, DrawUploadsTheTransformsAndMaterialThenResetsTheMatrices) {
     const char* name;
     std::vector<float> values;
   };
-  const std::vector<Expected> expected = {
-      {"modelMat", floats(model)},
-      {"normalMat", normalMatrix},
-      {"materialAmb", {0.1f, 0.2f, 0.3f, 0.4f}},
-      {"materialDiff", {0.5f, 0.6f, 0.7f, 0.8f}},
-      {"materialSpec", {0.9f, 1.0f, 0.25f, 0.5f}},
-      {"modelMat", identity},
-      {"normalMat", identity},
-      {"materialAmb", {0.1f, 0.2f, 0.3f, 0.4f}},
-      {"materialDiff", {0.5f, 0.6f, 0.7f, 0.8f}},
-      {"materialSpec", {0.9f, 1.0f, 0.25f, 0.5f}},
+  const std::vector<Expected> expected[2] = {
+      {
+          {"modelMat", floats(model)},
+          {"normalMat", normalMatrix},
+          {"materialAmb", {0.1f, 0.2f, 0.3f, 0.4f}},
+          {"materialDiff", {0.5f, 0.6f, 0.7f, 0.8f}},
+          {"materialSpec", {0.9f, 1.0f, 0.25f, 0.5f}},
+      },
+      {
+          {"modelMat", identity},
+          {"normalMat", identity},
+          {"materialAmb", {0.1f, 0.2f, 0.3f, 0.4f}},
+          {"materialDiff", {0.5f, 0.6f, 0.7f, 0.8f}},
+          {"materialSpec", {0.9f, 1.0f, 0.25f, 0.5f}},
+      },
   };
-  ASSERT_EQ(recorder.uploads.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(testing::Message() << "upload " << i << " " << expected[i].name);
-    EXPECT_EQ(recorder.uploads[i].name, expected[i].name);
-    EXPECT_EQ(recorder.uploads[i].values, expected[i].values);
-    EXPECT_NE(recorder.uploads[i].location, -1);
-    if (expected[i].values.size() == 16) {
-      EXPECT_EQ(recorder.uploads[i].transpose, GL_TRUE);
+  const std::vector<DrawUniforms> draws = drawUniforms(recording);
+  ASSERT_EQ(draws.size(), 2u);
+  for (std::size_t d = 0; d < draws.size(); ++d) {
+    EXPECT_EQ(draws[d].mode, static_cast<GLenum>(GL_TRIANGLES));
+    EXPECT_EQ(draws[d].count, 84);
+    ASSERT_EQ(draws[d].uploads.size(), expected[d].size());
+    for (std::size_t i = 0; i < expected[d].size(); ++i) {
+      const UniformUpload& upload = draws[d].uploads[i];
+      SCOPED_TRACE(testing::Message() << "draw " << d << " upload " << i << " " << expected[d][i].name);
+      EXPECT_EQ(upload.name, expected[d][i].name);
+      EXPECT_EQ(upload.values, expected[d][i].values);
+      EXPECT_NE(upload.location, -1);
+      EXPECT_EQ(upload.transpose, upload.values.size() == 16);
     }
-  }
-  ASSERT_EQ(recorder.draws.size(), 2u);
-  for (const RecordedDraw& draw : recorder.draws) {
-    EXPECT_TRUE(draw.indexed);
-    EXPECT_EQ(draw.mode, static_cast<GLenum>(GL_TRIANGLES));
-    EXPECT_EQ(draw.count, 84);
   }
   EXPECT_EQ(floats(mesh.model), identity);
   EXPECT_EQ(floats(mesh.normalSource), identity);
@@ -229,13 +237,15 @@ TEST_F(MeshTest, SingularNormalSourceIsSentTransposed) {
   mesh.normalSource = Mat4::scaling(1, 0, 1);
   mesh.normalSource.m[3] = 7;  // not symmetric, so a missing transpose shows
   const std::vector<float> transposed = floats(Mat4::transposed(mesh.normalSource));
-  DrawRecorder recorder;
+  GlRecording recording;
+  recording.start();
   CaptureStdout();
   mesh.draw(program);
   EXPECT_EQ(GetCapturedStdout(), "Determinant was zero.\n");
-  ASSERT_GE(recorder.uploads.size(), 2u);
-  EXPECT_EQ(recorder.uploads[1].name, "normalMat");
-  EXPECT_EQ(recorder.uploads[1].values, transposed);
+  recording.stop();
+  const std::vector<DrawUniforms> draws = drawUniforms(recording);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].current.at("normalMat"), transposed);
 }
 
 }  // namespace

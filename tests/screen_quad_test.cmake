@@ -1,1 +1,2 @@
-target_link_options(${test_name} PRIVATE -Wl,--wrap=glDrawElements)
+# The draws are observed by the shared GL call recorder.
+target_link_libraries(${test_name} PRIVATE gl_recording)

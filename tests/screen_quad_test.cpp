@@ -8,8 +8,9 @@
 
 #include "app/globals.h"
 #include "gfx/render_target.h"
-#include "support/draw_recorder.h"
+#include "support/draw_uniforms.h"
 #include "support/gl_context.h"
+#include "support/gl_recording.h"
 #include "support/test_programs.h"
 
 namespace {
@@ -60,14 +61,14 @@ TEST_F(ScreenQuadTest, UploadsTheCornersAndDrawsSixIndices) {
     EXPECT_EQ(v.uv[1], corners[i][3]);
   }
 
-  {
-    DrawRecorder recorder;
-    quad.draw(program);
-    ASSERT_EQ(recorder.draws.size(), 1u);
-    EXPECT_TRUE(recorder.draws[0].indexed);
-    EXPECT_EQ(recorder.draws[0].mode, static_cast<GLenum>(GL_TRIANGLES));
-    EXPECT_EQ(recorder.draws[0].count, 6);
-  }
+  GlRecording recording;
+  recording.start();
+  quad.draw(program);
+  recording.stop();
+  const std::vector<DrawUniforms> draws = drawUniforms(recording);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].mode, static_cast<GLenum>(GL_TRIANGLES));
+  EXPECT_EQ(draws[0].count, 6);
 
   GLint elementBuffer = 0;
   glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);

@@ -6,7 +6,7 @@
 
 #include "platform/window.h"
 
-// The GL 1.1 entry points, reached past the --wrap of bench/CMakeLists.txt.
+// The GL 1.1 entry points, reached past the --wrap of the gl_recording library (tests/CMakeLists.txt).
 extern "C" {
 void __real_glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
 void __real_glClear(GLbitfield mask);

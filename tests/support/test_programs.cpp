@@ -32,7 +32,7 @@ const char* const meshVertexSource =
     "in vec4 vNormal;\n"
     "out vec4 normal;\n"
     "void main() {\n"
-    "  normal = normalMat * vNormal;\n"
+    "  normal = normalMat * vec4(vNormal.xyz, 0.0);\n"
     "  gl_Position = modelMat * vPosition;\n"
     "}\n";
 
@@ -44,7 +44,7 @@ const char* const meshFragmentSource =
     "in vec4 normal;\n"
     "out vec4 fragColor;\n"
     "void main() {\n"
-    "  fragColor = materialAmb * 0.25 + materialDiff * 0.5 + materialSpec * 0.25 + 0.0 * normal;\n"
+    "  fragColor = materialAmb + materialDiff * max(normal.z, 0.0) + materialSpec * max(normal.y, 0.0);\n"
     "}\n";
 
 GLuint buildTestProgram(const char* name, const char* vertexSource, const char* fragmentSource) {

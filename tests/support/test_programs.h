@@ -10,7 +10,7 @@ extern const char* const copyVertexSource;
 extern const char* const copyFragmentSource;
 
 // Lit-mesh stand-in with the uniforms of Mesh::draw ("modelMat", "normalMat", "materialAmb",
-// "materialDiff", "materialSpec") and the attributes "vPosition" and "vNormal".
+// "materialDiff", "materialSpec") and the attributes "vPosition" and "vNormal", all active.
 extern const char* const meshVertexSource;
 extern const char* const meshFragmentSource;
 

@@ -1,1 +1,0 @@
-target_link_options(${test_name} PRIVATE -Wl,--wrap=glDrawElements)
