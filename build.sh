@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One command from a fresh Debian 12 machine to the running demo or the passing test suite:
 #   ./build.sh play [options]   install what is missing, build, play the demo from data/
-#   ./build.sh test             install what is missing, build, run every test, then the unit
-#                               tests again under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./build.sh test             install what is missing, build with GCC and with Clang, run every
+#                               test, then the unit tests again under AddressSanitizer and
+#                               UndefinedBehaviorSanitizer
 #   ./build.sh bench            install what is missing, build, run the benchmark
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,7 +11,7 @@ cd "$(dirname "$0")"
 build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libmpg123-dev libglew-dev
   libstb-dev libgl1-mesa-dri libegl-mesa0 libmp3lame-dev fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils ffmpeg glslang-tools sox
-  imagemagick libbenchmark-dev valgrind)
+  imagemagick libbenchmark-dev valgrind clang)
 
 install_missing() {
   local missing=()
@@ -28,6 +29,14 @@ install_missing() {
 build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build build -j"$(nproc)"
+}
+
+# The whole tree once more with Clang in build-clang, built but not run: a warning from either
+# compiler fails the run.
+clang_build() {
+  cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_WERROR=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  cmake --build build-clang -j"$(nproc)"
 }
 
 # The unit tests once more, built with -DDEMO_SANITIZE=ON in build-asan: any AddressSanitizer,
@@ -58,6 +67,7 @@ case "$mode" in
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     build -DDEMO_WERROR=ON
+    clang_build
     ctest --test-dir build --output-on-failure -j2 --timeout 600 -LE long
     sanitized_unit_tests
     ;;

@@ -1,79 +1,12 @@
-// Music streams: a decoded file played on the output device, or on a silent wall clock when
-// there is none.
+// The output device and music streams opened on files.
 #include "platform/audio.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/audio_output.h"
-#include "platform/steady_position.h"
+#include "platform/pcm_stream.h"
 
 namespace platform {
-namespace {
-
-class PcmStream final : public AudioStream {
- public:
-  PcmStream(std::vector<std::int16_t> pcm, AudioOutput* output)
-      : pcm_(std::move(pcm)), output_(output) {
-    state_.samples = pcm_.data();
-    state_.length = static_cast<std::int64_t>(pcm_.size()) * 2;
-    if (output_) output_->attach(&state_);
-  }
-  ~PcmStream() override {
-    if (output_) output_->detach(&state_);
-  }
-  PcmStream(const PcmStream&) = delete;
-  PcmStream& operator=(const PcmStream&) = delete;
-
-  void play(bool restart) override {
-    std::lock_guard lock(mutex());
-    const AudioTime now = std::chrono::steady_clock::now();
-    if (restart) {
-      state_.clock.moveTo(0, now);
-      steady_.reset(0, now);
-    } else if (!state_.playing) {
-      state_.clock.moveTo(state_.clock.floor, now);
-      steady_.reset(state_.clock.floor, now);
-    }
-    state_.playing = true;
-  }
-
-  std::int64_t position() override {
-    std::lock_guard lock(mutex());
-    if (!state_.playing) return state_.clock.floor;
-    const AudioTime now = std::chrono::steady_clock::now();
-    if (output_) {
-      const std::int64_t device = state_.clock.audible(now, output_->latencyBytes(), state_.length);
-      return steady_.follow(device, now, std::min(state_.clock.handed, state_.length));
-    }
-    return state_.clock.wallClock(now, state_.length);
-  }
-
-  bool setPosition(std::int64_t bytes) override {
-    if (bytes < 0 || bytes > state_.length) return false;
-    std::lock_guard lock(mutex());
-    const AudioTime now = std::chrono::steady_clock::now();
-    const std::int64_t aligned = bytes / audioBytesPerFrame * audioBytesPerFrame;
-    state_.clock.moveTo(aligned, now);
-    steady_.reset(aligned, now);
-    return true;
-  }
-
-  std::int64_t length() const override { return state_.length; }
-
- private:
-  // The device's lock while attached to it; a silent stream is only touched by its owner, but
-  // takes a lock of its own so that both kinds keep the same contract.
-  std::mutex& mutex() { return output_ ? output_->mutex : ownMutex_; }
-
-  const std::vector<std::int16_t> pcm_;
-  AudioOutput* const output_;  // null: silent wall clock
-  std::mutex ownMutex_;
-  OutputStream state_;
-  SteadyPosition steady_;  // what position() reports on a device: the device's, smoothed
-};
-
-}  // namespace
 
 bool startAudio(int frequency) { return AudioOutput::instance().start(frequency); }
 
@@ -81,7 +14,7 @@ AudioStream* openStream(const char* path, std::string* error) {
   std::vector<std::int16_t> pcm;
   if (!decodeMp3(path, &pcm, error)) return nullptr;
   AudioOutput& output = AudioOutput::instance();
-  return new PcmStream(std::move(pcm), output.isOpen() ? &output : nullptr);
+  return makePcmStream(std::move(pcm), output.isOpen() ? &output : nullptr, steadyNow);
 }
 
 }  // namespace platform

@@ -51,7 +51,7 @@ class QuietAlsa {
 }  // namespace
 
 AudioOutput& AudioOutput::instance() {
-  static AudioOutput* const output = new AudioOutput();
+  static AudioOutput* const output = new AudioOutput(steadyNow);
   return *output;
 }
 
@@ -115,7 +115,7 @@ void mixStreams(const std::vector<OutputStream*>& streams, std::uint8_t* buffer,
 }
 
 void AudioOutput::fill(std::uint8_t* buffer, int bytes) {
-  const AudioTime now = std::chrono::steady_clock::now();
+  const AudioTime now = clock_();
   std::lock_guard lock(mutex);
   mixStreams(streams_, buffer, bytes, now);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The one output device, into which every playing stream is mixed by SDL's audio thread.
+// The output device, into which every playing stream is mixed: by SDL's audio thread for the
+// process's device, by its owner's fill calls for an output made by hand.
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/playback_clock.h"
@@ -25,8 +27,13 @@ void mixStreams(const std::vector<OutputStream*>& streams, std::uint8_t* buffer,
 
 class AudioOutput {
  public:
-  // The process's device. Never destroyed: SDL's audio thread may still run during exit.
+  // The process's device, on the steady clock. Never destroyed: SDL's audio thread may still
+  // run during exit.
   static AudioOutput& instance();
+  // An output that no device calls until start opens one: its owner calls fill. It reads the
+  // time from `clock` and hears each byte `latencyBytes` after handing it out.
+  explicit AudioOutput(AudioClock clock, std::int64_t latencyBytes = 0)
+      : clock_(std::move(clock)), latencyBytes_(latencyBytes) {}
 
   // Opens the default device for 16-bit stereo at `frequency` Hz (which must be 44100, the
   // rate of every stream). On failure prints one line to standard error and returns false.
@@ -34,18 +41,20 @@ class AudioOutput {
   bool start(int frequency);
   bool isOpen() const { return device_ != 0; }
   // Bytes between the end of what was last handed to the device and what is heard: the
-  // buffer being filled plus the one playing (0 while closed).
+  // buffer being filled plus the one playing (set by start; 0 for the process's device while
+  // it is closed).
   std::int64_t latencyBytes() const { return latencyBytes_; }
 
   std::mutex mutex;  // guards the attached streams
   void attach(OutputStream* stream);
   void detach(OutputStream* stream);
 
-  // The device callback: mixStreams on the attached streams under the lock.
+  // The device callback: mixStreams on the attached streams under the lock, as of the clock's
+  // time.
   void fill(std::uint8_t* buffer, int bytes);
 
  private:
-  AudioOutput() = default;
+  const AudioClock clock_;
   std::uint32_t device_ = 0;
   std::int64_t latencyBytes_ = 0;
   std::vector<OutputStream*> streams_;

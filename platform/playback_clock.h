@@ -3,10 +3,14 @@
 // Byte counts are of 16-bit stereo at 44100 Hz (176,400 bytes a second).
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
 using AudioTime = std::chrono::steady_clock::time_point;
+// Where the audio side reads the time: steadyNow in the program; tests drive one by hand.
+using AudioClock = std::function<AudioTime()>;
+inline AudioTime steadyNow() { return std::chrono::steady_clock::now(); }
 
 class PlaybackClock {
  public:

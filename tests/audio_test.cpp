@@ -1,6 +1,7 @@
-// The audio layer on small MP3s encoded in the test: decoding (length, gapless start, rate
-// and channel conversion, errors), seeking, the position on SDL's dummy driver, mixing and
-// the silent-clock fallback.
+// The audio layer: decoding small MP3s encoded in the test (length, gapless start, rate and
+// channel conversion, errors); streams on a hand-driven clock and output (seeking, the
+// position on a device and on the silent clock, what the device is handed); mixing; opening
+// the device on SDL's dummy driver and the silent-clock fallback without one.
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 #include <unistd.h>
@@ -18,13 +19,13 @@
 
 #include "platform/audio.h"
 #include "platform/audio_output.h"
+#include "platform/pcm_stream.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
-using SteadyClock = std::chrono::steady_clock;
 
 constexpr double fixtureSeconds = 2.0;
 constexpr double clickSeconds = 0.75;  // the click's first sample is at 0.75 s
@@ -199,90 +200,155 @@ TEST(DecodeMp3, ErrorsNameTheFileAndTheReason) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Streams on SDL's dummy driver
+// Streams on a hand-driven clock and output: the device's callbacks are fill calls of 10 ms
+// (1764 bytes) and it hears each byte two buffers after it was handed out.
 
-class StreamTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(startAudio(audioRate)) << "SDL_AUDIODRIVER=" << std::getenv("SDL_AUDIODRIVER");
-    const std::string path = dir.file("click.mp3");
-    ASSERT_TRUE(writeClickMp3(path, 44100, 2));
-    std::string error;
-    stream.reset(openStream(path.c_str(), &error));
-    ASSERT_NE(stream, nullptr) << error;
-  }
+constexpr std::int64_t callbackBytes = 1764;
+constexpr std::int64_t latency = 2 * callbackBytes;
+constexpr auto streamLength = static_cast<std::int64_t>(fixtureSeconds * audioBytesPerSecond);
 
-  TempDir dir;
-  std::unique_ptr<AudioStream> stream;
+enum class Op { Play, Resume, Seek, Fill, Position };
+
+struct StreamStep {
+  const char* what;
+  int ms;              // time of the step, milliseconds after the start
+  Op op;
+  std::int64_t bytes;  // Seek: the target; Fill: the stream byte the buffer starts from
+                       // (silence past the end); Position: the expected position
+  bool accepted = true;  // Seek
 };
 
-TEST_F(StreamTest, SeekRefusesNegativeAndPastTheEndAndRoundsDownToASampleFrame) {
-  const std::int64_t length = stream->length();
-  EXPECT_EQ(length, static_cast<std::int64_t>(fixtureSeconds * audioBytesPerSecond));
-  struct Case {
-    std::int64_t to;
-    bool accepted;
-    std::int64_t position;
-  };
-  const Case cases[] = {
-      {4001, true, 4000},  {-1, false, 4000},         {length + 1, false, 4000},
-      {length, true, length}, {INT64_MIN, false, length}, {0, true, 0},
-      {INT64_MAX, false, 0},  {length - 1, true, length - 4},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.to);
-    EXPECT_EQ(stream->setPosition(c.to), c.accepted);
-    EXPECT_EQ(stream->position(), c.position);  // not playing: stays where it was set
+class HandDrivenStreamTest : public testing::Test {
+ protected:
+  HandDrivenStreamTest() {
+    // A ramp: a buffer shows where in the stream it was taken from.
+    for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<std::int16_t>(i % 32749);
+    device.reset(makePcmStream(pcm, &output, clock));
+    silent.reset(makePcmStream(pcm, nullptr, clock));
   }
-}
 
-TEST_F(StreamTest, PositionAdvancesSmoothlyAndNeverBackwardsAtTheByteRate) {
-  constexpr std::int64_t maxStep = audioBytesPerSecond * 5 / 1000;  // 5 ms
-  stream->play(true);
-  const SteadyClock::time_point start = SteadyClock::now();
-  std::int64_t previous = stream->position();
-  SteadyClock::time_point previousTime = SteadyClock::now();
-  std::int64_t positionAtMark = -1;
-  SteadyClock::time_point mark;
-  while (previousTime - start < milliseconds(1200)) {
-    std::this_thread::sleep_for(milliseconds(1));
-    const SteadyClock::time_point before = SteadyClock::now();
-    const std::int64_t position = stream->position();
-    const SteadyClock::time_point after = SteadyClock::now();
-    ASSERT_GE(position, previous);
-    // A step may only be as large as the time since the last reading (the test thread can be
-    // held up), plus a few ms.
-    const std::int64_t step = position - previous;
-    const double seconds = std::chrono::duration<double>(after - previousTime).count();
-    EXPECT_LE(step, maxStep + static_cast<std::int64_t>(seconds * audioBytesPerSecond));
-    previous = position;
-    previousTime = after;
-    if (positionAtMark < 0 && before - start >= milliseconds(200)) {
-      positionAtMark = position;
-      mark = before;
+  void replay(AudioStream& stream, const std::vector<StreamStep>& steps) {
+    for (const StreamStep& s : steps) {
+      SCOPED_TRACE(testing::Message() << s.ms << " ms: " << s.what);
+      now = AudioTime{} + milliseconds(s.ms);
+      switch (s.op) {
+        case Op::Play: stream.play(true); break;
+        case Op::Resume: stream.play(false); break;
+        case Op::Seek: EXPECT_EQ(stream.setPosition(s.bytes), s.accepted); break;
+        case Op::Fill: EXPECT_EQ(fill(), handedFrom(s.bytes)); break;
+        case Op::Position: EXPECT_EQ(stream.position(), s.bytes); break;
+      }
     }
   }
-  const double seconds = std::chrono::duration<double>(SteadyClock::now() - mark).count();
-  const double rate = static_cast<double>(stream->position() - positionAtMark) / seconds;
-  EXPECT_NEAR(rate, audioBytesPerSecond, 0.05 * audioBytesPerSecond);
+
+  // One device callback.
+  std::vector<std::int16_t> fill() {
+    std::vector<std::int16_t> out(callbackBytes / 2, -1);
+    output.fill(reinterpret_cast<std::uint8_t*>(out.data()), static_cast<int>(callbackBytes));
+    return out;
+  }
+
+  // What a callback hands out from stream byte `from`.
+  std::vector<std::int16_t> handedFrom(std::int64_t from) const {
+    std::vector<std::int16_t> out(callbackBytes / 2, 0);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const auto sample = static_cast<std::size_t>(from / 2) + i;
+      if (sample < pcm.size()) out[i] = pcm[sample];
+    }
+    return out;
+  }
+
+  AudioTime now{};
+  const AudioClock clock = [this] { return now; };
+  AudioOutput output{clock, latency};
+  std::vector<std::int16_t> pcm = std::vector<std::int16_t>(streamLength / 2);
+  std::unique_ptr<AudioStream> device;
+  std::unique_ptr<AudioStream> silent;  // on no output: the wall clock
+};
+
+TEST_F(HandDrivenStreamTest, SeekRefusesNegativeAndPastTheEndAndRoundsDownToASampleFrame) {
+  for (AudioStream* stream : {device.get(), silent.get()}) {
+    SCOPED_TRACE(stream == device.get() ? "on a device" : "on the silent clock");
+    EXPECT_EQ(stream->length(), streamLength);
+    struct Case {
+      std::int64_t to;
+      bool accepted;
+      std::int64_t position;
+    };
+    const Case cases[] = {
+        {4001, true, 4000},  {-1, false, 4000},         {streamLength + 1, false, 4000},
+        {streamLength, true, streamLength}, {INT64_MIN, false, streamLength}, {0, true, 0},
+        {INT64_MAX, false, 0},  {streamLength - 1, true, streamLength - 4},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.to);
+      EXPECT_EQ(stream->setPosition(c.to), c.accepted);
+      EXPECT_EQ(stream->position(), c.position);  // not playing: stays where it was set
+    }
+  }
 }
 
-TEST_F(StreamTest, ResumesFromASeekStopsAtTheEndAndRestartsFromZero) {
-  const std::int64_t nearEnd = stream->length() - audioBytesPerSecond / 10;
-  ASSERT_TRUE(stream->setPosition(nearEnd));
-  stream->play(false);
-  EXPECT_GE(stream->position(), nearEnd);
-  std::this_thread::sleep_for(milliseconds(400));
-  EXPECT_EQ(stream->position(), stream->length());
-  std::this_thread::sleep_for(milliseconds(100));
-  EXPECT_EQ(stream->position(), stream->length());
+// 1 ms = 176.4 bytes.
+TEST_F(HandDrivenStreamTest, OnADeviceThePositionIsWhatIsHeardAndTheDeviceIsHandedTheStream) {
+  replay(*device, {
+      {"stopped at the start", 0, Op::Position, 0},
+      {"play from the start", 0, Op::Play, 0},
+      {"nothing handed yet", 0, Op::Position, 0},
+      {"the device takes two buffers", 0, Op::Fill, 0},
+      {"second buffer", 0, Op::Fill, 1764},
+      {"the first byte is being heard", 0, Op::Position, 0},
+      {"half a buffer later", 5, Op::Position, 882},
+      {"callback on time", 10, Op::Fill, 3528},
+      {"one buffer heard", 10, Op::Position, 1764},
+      {"between callbacks", 15, Op::Position, 2646},
+      {"callback on time", 20, Op::Fill, 5292},
+      {"two buffers heard", 20, Op::Position, 3528},
+      {"callbacks stall: all that was handed out is heard", 40, Op::Position, 7056},
+      {"and no more", 60, Op::Position, 7056},
+      {"seek while playing, rounded down to a sample frame", 60, Op::Seek, 100001},
+      {"at the seek target at once", 60, Op::Position, 100000},
+      {"the device is handed the stream from there", 60, Op::Fill, 100000},
+      {"second buffer", 60, Op::Fill, 101764},
+      {"5 ms after the seek", 65, Op::Position, 100882},
+      {"resuming while playing changes nothing", 65, Op::Resume, 0},
+      {"still", 65, Op::Position, 100882},
+      {"the next callback goes on where the last one ended", 70, Op::Fill, 103528},
+      {"10 ms after the seek", 70, Op::Position, 101764},
+      {"seek to 20 ms before the end", 100, Op::Seek, streamLength - 3528},
+      {"last two buffers", 100, Op::Fill, streamLength - 3528},
+      {"reaches the end", 100, Op::Fill, streamLength - 1764},
+      {"one buffer heard", 110, Op::Position, streamLength - 1764},
+      {"silence past the end", 110, Op::Fill, streamLength},
+      {"the end is heard", 120, Op::Position, streamLength},
+      {"stays at the end", 500, Op::Position, streamLength},
+      {"restart", 500, Op::Play, 0},
+      {"back at the start", 500, Op::Position, 0},
+      {"the device is handed the start again", 500, Op::Fill, 0},
+      {"second buffer", 500, Op::Fill, 1764},
+      {"from the restart", 505, Op::Position, 882},
+  });
+}
 
-  stream->play(true);
-  EXPECT_LT(stream->position(), audioBytesPerSecond / 10);
-  std::this_thread::sleep_for(milliseconds(300));
-  const std::int64_t position = stream->position();
-  EXPECT_GT(position, audioBytesPerSecond / 10);
-  EXPECT_LT(position, audioBytesPerSecond);
+TEST_F(HandDrivenStreamTest, OnTheSilentClockThePositionRunsAtTheByteRateUpToTheEnd) {
+  replay(*silent, {
+      {"stopped at the start", 0, Op::Position, 0},
+      {"seek while stopped", 0, Op::Seek, 4001},
+      {"stopped: where it was set", 100, Op::Position, 4000},
+      {"resume from there", 100, Op::Resume, 0},
+      {"at once", 100, Op::Position, 4000},
+      {"100 ms later", 200, Op::Position, 4000 + 17640},
+      {"resuming while playing changes nothing", 250, Op::Resume, 0},
+      {"200 ms after resuming", 300, Op::Position, 4000 + 35280},
+      {"a refused seek", 300, Op::Seek, -1, false},
+      {"changes nothing", 300, Op::Position, 4000 + 35280},
+      {"seek to 100 ms before the end", 300, Op::Seek, streamLength - 17640},
+      {"50 ms later", 350, Op::Position, streamLength - 8820},
+      {"stops at the end", 400, Op::Position, streamLength},
+      {"stays there", 10000, Op::Position, streamLength},
+      {"restart", 10000, Op::Play, 0},
+      {"back at the start", 10000, Op::Position, 0},
+      {"10 ms later", 10010, Op::Position, 1764},
+  });
 }
 
 TEST(MixStreams, CopiesEachPlayingStreamFromItsPositionSumsThemAndPadsWithSilence) {
@@ -315,6 +381,38 @@ TEST(MixStreams, CopiesEachPlayingStreamFromItsPositionSumsThemAndPadsWithSilenc
 }
 
 // ---------------------------------------------------------------------------------------------
+// Opening the device on SDL's drivers. A stream on a device or on the silent clock moves within
+// milliseconds of play; its arithmetic is tested above on a hand-driven clock.
+
+// Reads the position until it has left 0; false when it has not after 10 s.
+bool leavesTheStart(AudioStream& stream) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (stream.position() == 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+TEST(AudioDevice, DummyDriverOpensQuietlyAndPlaysAStreamOnAFile) {
+  TempDir dir;
+  const std::string path = dir.file("click.mp3");
+  ASSERT_TRUE(writeClickMp3(path, 44100, 2));
+  testing::internal::CaptureStderr();
+  const bool started = startAudio(audioRate);
+  const bool startedAgain = startAudio(audioRate);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(started) << "SDL_AUDIODRIVER=" << std::getenv("SDL_AUDIODRIVER");
+  EXPECT_TRUE(startedAgain);
+
+  std::string error;
+  const std::unique_ptr<AudioStream> stream(openStream(path.c_str(), &error));
+  ASSERT_NE(stream, nullptr) << error;
+  EXPECT_EQ(stream->length(), streamLength);
+  stream->play(true);
+  EXPECT_TRUE(leavesTheStart(*stream));  // the device's callbacks hand it out
+}
+
 // Without an output device. Each case runs in a fresh process: SDL's audio state is global.
 
 class SilentClockTest : public testing::Test {
@@ -332,19 +430,9 @@ class SilentClockTest : public testing::Test {
   if (!writeClickMp3(path, 44100, 2)) std::_Exit(2);
   const std::unique_ptr<AudioStream> stream(openStream(path.c_str(), &error));
   if (!stream) std::_Exit(3);
-
-  const SteadyClock::time_point beforePlay = SteadyClock::now();
+  if (stream->length() != streamLength) std::_Exit(4);
   stream->play(true);
-  std::this_thread::sleep_for(milliseconds(200));
-  const std::int64_t position = stream->position();
-  const double elapsed = std::chrono::duration<double>(SteadyClock::now() - beforePlay).count();
-  if (position < audioBytesPerSecond / 5 - 4) std::_Exit(4);
-  if (static_cast<double>(position) > elapsed * audioBytesPerSecond) std::_Exit(5);
-
-  if (!stream->setPosition(stream->length() - audioBytesPerSecond / 10)) std::_Exit(6);
-  std::this_thread::sleep_for(milliseconds(150));
-  if (stream->position() != stream->length()) std::_Exit(7);
-  if (stream->setPosition(-1) || stream->position() != stream->length()) std::_Exit(8);
+  if (!leavesTheStart(*stream)) std::_Exit(5);
   std::_Exit(0);
 }
 

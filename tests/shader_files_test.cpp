@@ -52,7 +52,14 @@ int runCommand(const std::string& command, std::string* output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// Built by appending: prepending to a std::string ("'" + s) draws a false -Wrestrict from GCC 12
+// at -O3.
+std::string quoted(const fs::path& path) {
+  std::string text = "'";
+  text += path.string();
+  text += '\'';
+  return text;
+}
 
 std::string firstLine(const fs::path& path) {
   std::ifstream in(path);

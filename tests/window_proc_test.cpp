@@ -15,9 +15,11 @@ using platform::Message;
 using platform::MessageKind;
 using Call = FakeStream::Call;
 
+// Each test has a window of its own, 320 x 240, whose record the Create message stored;
+// platform::shutdown frees it after the test.
 class WindowProcTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     std::string error;
     ASSERT_TRUE(platform::initVideo(&error)) << error;
     platform::WindowSpec spec;
@@ -28,12 +30,14 @@ class WindowProcTest : public ::testing::Test {
     spec.createParam = &record;
     window = platform::createWindow(spec, &error);
     ASSERT_NE(window, nullptr) << error;
-  }
-
-  void SetUp() override {
-    stream.calls.clear();
     musicStream = &stream;
     drainMessages();
+  }
+
+  void TearDown() override {
+    drainMessages();  // a quit left posted by a failed test
+    platform::shutdown();
+    musicStream = nullptr;
   }
 
   static void drainMessages() {
@@ -42,7 +46,7 @@ class WindowProcTest : public ::testing::Test {
     }
   }
 
-  static Message keyDown(int key) {
+  Message keyDown(int key) const {
     Message message;
     message.kind = MessageKind::KeyDown;
     message.window = window;
@@ -61,8 +65,8 @@ class WindowProcTest : public ::testing::Test {
     return false;
   }
 
-  static inline AppWindow record;
-  static inline platform::Window* window = nullptr;
+  AppWindow record;
+  platform::Window* window = nullptr;
   FakeStream stream;
 };
 
@@ -148,8 +152,7 @@ TEST_F(WindowProcTest, SizeWithoutRecordShowsTheBox) {
   EXPECT_EQ(record.width, widthBefore);
 }
 
-// Runs last: closing destroys the window.
-TEST_F(WindowProcTest, ZZCloseDestroysTheWindowAndPostsQuit) {
+TEST_F(WindowProcTest, CloseDestroysTheWindowAndPostsQuit) {
   Message close;
   close.kind = MessageKind::Close;
   close.window = window;
@@ -157,6 +160,8 @@ TEST_F(WindowProcTest, ZZCloseDestroysTheWindowAndPostsQuit) {
   int code = -1;
   ASSERT_TRUE(quitPosted(&code));
   EXPECT_EQ(code, 0);
+  platform::dispatchMessage(keyDown(platform::keyLeft));
+  EXPECT_TRUE(stream.calls.empty()) << "a destroyed window gets no more messages";
 }
 
 }  // namespace
