@@ -54,15 +54,6 @@ check_runs() {
   expect_end 0
 }
 
-stop_demo() {
-  stop_watching_title
-  if [ -n "$DEMO_PID" ]; then
-    kill "$DEMO_PID" 2>/dev/null || true
-    wait "$DEMO_PID" 2>/dev/null || true
-    DEMO_PID=""
-  fi
-}
-
 # Runs one row once and prints its result; a failure is the program's or the script's, and
 # is never run again to see whether it goes away.
 row() {
@@ -84,6 +75,7 @@ row() {
       *) "$check" || true ;;
     esac
     stop_demo
+    stop_watching_title
     if [[ "$DEMO_CODE" =~ ^[0-9]+$ ]] && [ "$DEMO_CODE" -gt 128 ]; then
       row_fail "died by signal $((DEMO_CODE - 128))"
     fi

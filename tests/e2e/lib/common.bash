@@ -20,9 +20,10 @@ XVFB_PID=""
 DEMO_PID=""
 TITLE_SPY_PID=""
 
+# The program goes before its X server: one that loses its display while it runs may never end.
 cleanup() {
-  [ -n "$DEMO_PID" ] && kill "$DEMO_PID" 2>/dev/null || true
-  [ -n "$TITLE_SPY_PID" ] && kill "$TITLE_SPY_PID" 2>/dev/null || true
+  stop_demo
+  stop_watching_title
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
@@ -101,6 +102,23 @@ start_demo() {
 
 # The program has exited (or was never started).
 demo_exited() { [ -z "$DEMO_PID" ] || ! kill -0 "$DEMO_PID" 2>/dev/null; }
+
+# stop_demo: ends a program still running (SIGTERM, then SIGKILL if it has not gone 30 s later)
+# and waits for it; DEMO_CODE is left as it was.
+stop_demo() {
+  [ -n "$DEMO_PID" ] || return 0
+  kill -TERM "$DEMO_PID" 2>/dev/null || true
+  kill -CONT "$DEMO_PID" 2>/dev/null || true
+  poll 30 demo_exited || kill -KILL "$DEMO_PID" 2>/dev/null || true
+  wait "$DEMO_PID" 2>/dev/null || true
+  DEMO_PID=""
+}
+
+# pause_demo / resume_demo: SIGSTOP freezes the program and its sound device with it, so its
+# clock, never ahead of what the device has taken, stands still (within the device's buffer)
+# while a script looks at the screen at its own pace.
+pause_demo() { kill -STOP "$DEMO_PID"; }
+resume_demo() { kill -CONT "$DEMO_PID"; }
 
 # collect_exit: after demo_exited, sets DEMO_CODE to the program's exit code.
 collect_exit() {
