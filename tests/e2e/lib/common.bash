@@ -117,8 +117,8 @@ stop_demo() {
 # pause_demo / resume_demo: SIGSTOP freezes the program and its sound device with it, so its
 # clock, never ahead of what the device has taken, stands still (within the device's buffer)
 # while a script looks at the screen at its own pace.
-pause_demo() { kill -STOP "$DEMO_PID"; }
-resume_demo() { kill -CONT "$DEMO_PID"; }
+pause_demo() { kill -STOP "$DEMO_PID" 2>/dev/null || fail "the program ended unexpectedly"; }
+resume_demo() { kill -CONT "$DEMO_PID" 2>/dev/null || fail "the program ended unexpectedly"; }
 
 # collect_exit: after demo_exited, sets DEMO_CODE to the program's exit code.
 collect_exit() {
@@ -207,7 +207,10 @@ watch_title() {
   TITLE_SPY_PID=$!
   poll 60 title_logged || fail "xprop never reported the title of window $1"
 }
+# title_logged: watch_title's log holds its first line.
 title_logged() { [ -s "$WORK/titles.log" ]; }
+
+# stop_watching_title: ends watch_title's xprop.
 stop_watching_title() {
   if [ -n "$TITLE_SPY_PID" ]; then
     kill "$TITLE_SPY_PID" 2>/dev/null || true
@@ -229,9 +232,9 @@ sound_bytes() { stat -c %s "$SOUND" 2>/dev/null || echo 0; }
 # music_bytes: bytes the sound device has taken since its first non-silent one, where the music
 # began (the song is audible from its first sample).
 music_bytes() {
-  local size first
-  size=$(sound_bytes)
+  local first size
   first=$({ cmp "$SOUND" /dev/zero 2>&1 || true; } | sed -n 's/.* differ: [a-z]* \([0-9]*\),.*/\1/p')
+  size=$(sound_bytes)  # after cmp: the file only grows, so it holds the byte cmp found
   if [ -n "$first" ]; then echo $((size - first + 1)); else echo 0; fi
 }
 
