@@ -10,12 +10,11 @@ start_display 2048x1200x24
 # runs_at WxH: frames are drawn in a window of that size, and Escape ends the program.
 runs_at() {
   local window size
-  window=$(drawing_window 60) || { row_fail "no frames drawn"; return; }
-  size=$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+  window=$(drawing_window) || { row_fail "never drew a frame (no 'Demo FPS:' title)"; return; }
+  size=$(size_of "$window")
   [ "$size" = "$1" ] || row_fail "window is $size, expected $1"
   press "$window" Escape
-  wait_dismissing 20
-  [ "$DEMO_CODE" = 0 ] || row_fail "exit code after Escape: $DEMO_CODE, expected 0"
+  expect_end 0
 }
 runs_at_default() { runs_at 1920x1080; }
 runs_at_640x1080() { runs_at 640x1080; }

@@ -15,15 +15,20 @@ music_picture() { cp "Texts/txt-L1Normal255HGreetings To.png" mzk.mp3; }
 music_48k_mono() { tone mzk.mp3 130 48000 1; }
 music_short() { tone mzk.mp3 2 44100 2; }
 
-# Frames go on past the music's end; Escape still ends the program with 0.
+# The music runs out and frames go on; Escape still ends the program with 0. The title is set
+# twice after the sound device has taken a beat of silence past the music: the second setting
+# comes more than a second later, when the program's clock, which follows the device within a
+# second, has stood at the music's end for a while.
 outlives_music() {
-  local window
-  window=$(drawing_window 30) || { row_fail "no frames drawn"; return; }
-  sleep 5
-  kill -0 "$DEMO_PID" 2>/dev/null || { row_fail "ended on its own when the music ran out"; return; }
+  local window seen
+  window=$(drawing_window) || { row_fail "never drew a frame (no 'Demo FPS:' title)"; return; }
+  watch_title "$window"
+  poll 120 or_exited music_ran_out || { row_fail "the sound device never reached the music's end"; return; }
+  seen=$(title_sets)
+  poll 60 or_exited title_set_since $((seen + 1)) || { row_fail "no frames after the music ran out"; return; }
+  still_running "ended on its own when the music ran out" || return
   press "$window" Escape
-  wait_dismissing 20
-  [ "$DEMO_CODE" = 0 ] || row_fail "exit code after Escape: $DEMO_CODE, expected 0"
+  expect_end 0
 }
 
 refused='Failed to load music'

@@ -30,32 +30,25 @@ int main(int argc, char** argv) {
 }
 C
 
-# expect_end SECONDS CODE: the program ends within SECONDS with CODE ("any": not by a signal).
-expect_end() {
-  wait_dismissing "$1"
-  [ "$DEMO_CODE" != timeout ] || { row_fail "still running after $1 s"; return; }
-  [ "$2" = any ] || [ "$DEMO_CODE" = "$2" ] || row_fail "exit code $DEMO_CODE, expected $2"
-}
-
 closed_by_alt_f4() {
   local window
-  window=$(drawing_window 30) || { row_fail "no frames drawn"; return; }
+  window=$(drawing_window) || { row_fail "never drew a frame (no 'Demo FPS:' title)"; return; }
   press "$window" alt+F4
-  expect_end 20 0
+  expect_end 0
 }
 
 closed_by_close_request() {
   local window
-  window=$(drawing_window 30) || { row_fail "no frames drawn"; return; }
+  window=$(drawing_window) || { row_fail "never drew a frame (no 'Demo FPS:' title)"; return; }
   "$close_request" "$window"
-  expect_end 20 0
+  expect_end 0
 }
 
 destroyed_by_another_client() {
   local window
-  window=$(drawing_window 30) || { row_fail "no frames drawn"; return; }
+  window=$(drawing_window) || { row_fail "never drew a frame (no 'Demo FPS:' title)"; return; }
   xdotool windowclose "$window"
-  expect_end 20 any
+  expect_end any
 }
 
 # keys WINDOW KEY...: presses the keys one after another as fast as the server takes them.
@@ -65,39 +58,47 @@ keys() {
   xdotool key --clearmodifiers --delay 1 "$@"
 }
 
+# keys_then_frames WINDOW KEY...: presses the keys; then frames must go on (the frame loop sets
+# the title again) with the program still running. Calls row_fail and fails otherwise.
+keys_then_frames() {
+  local window="$1" seen; shift
+  watch_title "$window"
+  keys "$window" "$@"
+  still_running "ended during the keys" || return 1
+  seen=$(title_sets)
+  poll 60 or_exited title_set_since "$seen" || { row_fail "no frames after the keys"; return 1; }
+  still_running "ended after the keys" || return 1
+}
+
 # 500 arrow-key presses, forward and back alike: frames go on, and Escape still ends it.
 arrow_burst() {
   local window burst=()
-  window=$(drawing_window 30) || { row_fail "no frames drawn"; return; }
+  window=$(drawing_window) || { row_fail "never drew a frame (no 'Demo FPS:' title)"; return; }
   for _ in $(seq 125); do burst+=(Left Up Right Down); done
-  keys "$window" "${burst[@]}"
-  kill -0 "$DEMO_PID" 2>/dev/null || { row_fail "ended during the burst (exit code $DEMO_CODE)"; return; }
-  sleep 2
-  window=$(drawing_window 10) || { row_fail "no frames after the burst"; return; }
+  keys_then_frames "$window" "${burst[@]}" || return
   press "$window" Escape
-  expect_end 20 0
+  expect_end 0
 }
 
 # Back by 10 s and 25 s at the very start: refused; the program goes on drawing.
 seek_before_start() {
   local window burst=()
-  window=$(drawing_window 30) || { row_fail "no frames drawn"; return; }
+  window=$(drawing_window) || { row_fail "never drew a frame (no 'Demo FPS:' title)"; return; }
   for _ in $(seq 10); do burst+=(Right Down); done
-  keys "$window" "${burst[@]}"
-  sleep 2
-  kill -0 "$DEMO_PID" 2>/dev/null || { row_fail "ended after seeking before the start"; return; }
+  keys_then_frames "$window" "${burst[@]}" || return
   press "$window" Escape
-  expect_end 20 0
+  expect_end 0
 }
 
 # Forward by 150 s: the last seek that fits lands within 2.5 s of the music's end, past the end
-# of the timeline, and the program ends by itself with 0.
+# of the timeline, and the program ends by itself with 0 (before the sound device has taken
+# the whole timeline: the seeks, not the music's own pace, carried it there).
 seek_past_end() {
   local window burst=()
-  window=$(drawing_window 30) || { row_fail "no frames drawn"; return; }
+  window=$(drawing_window) || { row_fail "never drew a frame (no 'Demo FPS:' title)"; return; }
   for _ in $(seq 60); do burst+=(Up); done
   keys "$window" "${burst[@]}"
-  expect_end 30 0
+  expect_end 0
 }
 
 row "window closed with Alt+F4"                 - closed_by_alt_f4            ''

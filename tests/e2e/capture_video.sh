@@ -18,6 +18,7 @@ capture() {
 out="$WORK/out \$(touch pwned); x.mp4"
 capture --capture "$out" --res 160 90 --fps 10 --start 280
 wait_demo 240
+[ "$DEMO_CODE" != timeout ] || fail "the capture of 96 frames did not end (still running after 240 s)"
 [ "$DEMO_CODE" = "0" ] || fail "capture exit code: $DEMO_CODE"
 [ ! -e "$data/pwned" ] || fail "the file name was run by a shell"
 cp "$out" "$WORK/out.mp4" || fail "no file named '$out'"
@@ -41,18 +42,17 @@ for other in 258 278 286 294; do
   [ "$wrong" -le $((right - 300)) ] || fail "frame at beat 282 is as near beat $other ($wrong) as its own ($right)"
 done
 
-# Ctrl+C once the capture of the whole demo is under way. DISPLAY names a display that does
-# not exist: the capture renders offscreen all the same.
+# Ctrl+C once the capture of the whole demo is under way: its progress line has counted 10
+# frames or more. DISPLAY names a display that does not exist: the capture renders offscreen
+# all the same.
 (cd "$data" && exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:12345 "$DEMO" --capture "$WORK/stopped.mp4" --res 160 90 --fps 10) \
   >"$WORK/demo.out" 2>"$WORK/demo.err" &
 DEMO_PID=$!
-for _ in $(seq 600); do
-  grep -q "frame [0-9][0-9]/" "$WORK/demo.err" && break
-  kill -0 "$DEMO_PID" 2>/dev/null || break
-  sleep 0.1
-done
+poll 120 or_exited output_has "frame [1-9][0-9]+/" || fail "the capture never reported 10 frames (after 120 s)"
+! demo_exited || fail "the capture of the whole demo ended before Ctrl+C: $(tail -c 300 "$WORK/demo.err")"
 kill -INT "$DEMO_PID"
 wait_demo 60
+[ "$DEMO_CODE" != timeout ] || fail "Ctrl+C did not stop the capture (still running after 60 s)"
 [ "$DEMO_CODE" = "130" ] || fail "exit code after Ctrl+C: $DEMO_CODE (expected 130)"
 frames=$(sed -n 's/.*stopped early.*: \([0-9]*\) frames.*/\1/p' "$WORK/demo.err")
 [ -n "$frames" ] && [ "$frames" -ge 10 ] || fail "no 'stopped early' report with the frame count"

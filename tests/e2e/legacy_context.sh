@@ -6,10 +6,10 @@ start_display
 data=$(make_data_dir)
 export MESA_GL_VERSION_OVERRIDE=2.1
 start_demo "$data" --res 320 240
-window=$(find_window Demo 30) || fail "no window named Demo appeared"
-sleep 1
+# The fallback line is written and flushed before the window is shown.
+find_window Demo 60 >/dev/null || fail "no window named Demo appeared"
 grep -q "No OpenGL 3.3 Support, fallback Version 2.1" "$WORK/demo.out" || fail "no fallback line on standard output"
+window=$(drawing_window) || fail "the window never showed the frame count: no frames drawn on the legacy context"
 press "$window" Escape
-wait_demo 20
-[ "$DEMO_CODE" = "0" ] || fail "exit code after Escape: $DEMO_CODE"
+expect_exit 0 Escape
 echo "PASS: fallback line, legacy context runs, Escape exits 0"

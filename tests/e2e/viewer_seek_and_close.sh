@@ -7,45 +7,51 @@ source "$(dirname "$0")/lib/common.bash" "$@"
 source "$(dirname "$0")/lib/pictures.bash"
 start_display
 data=$(make_data_dir)
+cells "$GOLDEN/beat_016.png" "$WORK/intro_cells.png"
+cells "$GOLDEN/beat_048.png" "$WORK/chains_cells.png"
 start_demo "$data" --res 320 180
 # The frame-rate title shows once frames have been drawn for a second: the intro is playing.
-window=$(find_window "Demo FPS" 60) || fail "no window titled 'Demo FPS: n' appeared"
+# The program is paused while the script looks and presses keys (they wait in its queue), so
+# that its music does not run on meanwhile, however slow the script.
+window=$(drawing_window) || fail "no window titled 'Demo FPS: n' appeared"
+pause_demo
 shot "$window" "$WORK/intro.png"
-intro_at=$EPOCHREALTIME
-
 colours=$(identify -format '%k' "$WORK/intro.png")
 spread=$(identify -format '%[fx:int(standard_deviation*1000)]' "$WORK/intro.png")
 [ "$colours" -ge 200 ] || fail "screenshot has only $colours colours"
 [ "$spread" -ge 20 ] || fail "screenshot is nearly flat (standard deviation $spread/1000)"
-
-# 6 x 6.25 + 4 x 0.625 = 40 beats on from the first seconds of the intro. The spiral turns
-# quickly, so screenshots are taken for a few seconds around beat 48 of the golden frame, and
-# compared afterwards (the first may still show the intro: the seek shows from the next frame
-# drawn). Unseeked, the demo would stay in the intro (before beat 32) for about
-# 10 seconds after the first screenshot: a match only counts within 9 seconds of it.
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" || true
-xdotool key --clearmodifiers Up Up Up Up Up Up Left Left Left Left
-shots=0
-for n in $(seq 12); do
-  shot "$window" "$WORK/later_$n.png"
-  shots=$n
-  awk -v a="$intro_at" -v b="$EPOCHREALTIME" 'BEGIN { exit !(b - a < 9) }' || break
-  sleep 0.2
-done
-
-to_intro=$(difference "$WORK/intro.png" "$GOLDEN/beat_016.png")
-to_chains=$(difference "$WORK/intro.png" "$GOLDEN/beat_048.png")
+cells "$WORK/intro.png" "$WORK/shot_cells.png"
+to_intro=$(difference "$WORK/shot_cells.png" "$WORK/intro_cells.png")
+to_chains=$(difference "$WORK/shot_cells.png" "$WORK/chains_cells.png")
 [ "$to_intro" -lt "$to_chains" ] ||
   fail "at start the screen is not nearer the intro ($to_intro) than the spiral chains ($to_chains)"
-matched=""
-for n in $(seq "$shots"); do
-  to_intro=$(difference "$WORK/later_$n.png" "$GOLDEN/beat_016.png")
-  to_chains=$(difference "$WORK/later_$n.png" "$GOLDEN/beat_048.png")
-  if [ "$to_chains" -lt "$to_intro" ]; then matched="$to_chains < $to_intro"; break; fi
-done
-[ -n "$matched" ] || fail "after seeking, none of $shots screenshots was nearer the spiral chains than the intro"
 
+# 6 x 6.25 + 4 x 0.625 = 40 beats on from the first seconds of the intro. Screenshots are taken
+# until one is nearer the spiral chains than the intro (the first may still show the intro: the
+# seek shows from the next frame drawn), each compared with the program paused. Unseeked, the
+# picture is at most as far on as the music the sound device has taken since the music began,
+# plus a beat for the device's buffers: a match counts only while that is short of beat 32,
+# where the chains begin on their own.
+press "$window" Up Up Up Up Up Up Left Left Left Left
+shots=0
+chains_shown() {
+  resume_demo
+  shot "$window" "$WORK/later.png"
+  pause_demo
+  played=$(music_bytes)  # after the shot: no less than when its frame was drawn
+  shots=$((shots + 1))
+  cells "$WORK/later.png" "$WORK/shot_cells.png"
+  to_intro=$(difference "$WORK/shot_cells.png" "$WORK/intro_cells.png")
+  to_chains=$(difference "$WORK/shot_cells.png" "$WORK/chains_cells.png")
+  [ "$to_chains" -lt "$to_intro" ] || [ "$played" -ge $((31 * BEAT_BYTES)) ]
+}
+poll 300 chains_shown ||
+  fail "after seeking, none of $shots screenshots was nearer the spiral chains than the intro, and the music never reached beat 31"
+[ "$played" -lt $((31 * BEAT_BYTES)) ] ||
+  fail "after seeking, none of $shots screenshots was nearer the spiral chains than the intro before the music itself reached beat 31"
+matched="$to_chains < $to_intro after $((played * 10 / BEAT_BYTES))/10 beats of music"
+
+resume_demo
 press "$window" alt+F4
-wait_demo 20
-[ "$DEMO_CODE" = "0" ] || fail "exit code after Alt+F4: $DEMO_CODE"
+expect_exit 0 Alt+F4
 echo "PASS: picture of $colours colours, seek into the spiral chains ($matched), Alt+F4 exits 0"

@@ -5,17 +5,23 @@ source "$(dirname "$0")/lib/common.bash" "$@"
 start_display
 data=$(make_data_dir)
 start_demo "$data" --res 320 180 --start 300
-find_window "Demo" 60 >/dev/null || fail "no window named Demo appeared"
-shown_at=$SECONDS
-wait_demo 30
+wait_demo 120
+[ "$DEMO_CODE" != timeout ] || fail "did not end by itself after playing from beat 300 (still running after 120 s)"
 [ "$DEMO_CODE" = "0" ] || fail "exit code after playing from beat 300: $DEMO_CODE"
-[ $((SECONDS - shown_at)) -le 10 ] || fail "took $((SECONDS - shown_at)) s after the window appeared to end"
+# The sound device took the music from its first sound to the program's exit: at least the 4
+# beats to the end of the timeline, and far fewer than the 304 that a start from the beginning
+# would take (32 beats leave 28 for the last frame and the exit).
+played=$(music_bytes)
+[ "$played" -ge $((4 * BEAT_BYTES)) ] ||
+  fail "ended after only $played bytes of music, before the 4 beats from 300 to the end had played"
+[ "$played" -lt $((32 * BEAT_BYTES)) ] ||
+  fail "played $((played / BEAT_BYTES)) beats of music before it ended: it did not start at beat 300"
 
 start_demo "$data" --res 320 180 --start 304
 # The refusal's box waits for OK (Return), as for every refusal of the command line.
-if box=$(find_window 'Error"' 20); then press "$box" Return; fi
-wait_demo 20
+wait_dismissing 60
+[ "$DEMO_CODE" != timeout ] || fail "--start 304 was not refused (still running after 60 s)"
 [ "$DEMO_CODE" = "10" ] || fail "exit code of --start 304: $DEMO_CODE (expected 10)"
 grep -q -- "--start: '304' is at or past the end of the demo" "$WORK/demo.err" ||
   fail "standard error does not name --start 304"
-echo "PASS: --start 300 ends by itself with exit 0; --start 304 refused with exit 10"
+echo "PASS: --start 300 ends by itself with exit 0 after $((played * 10 / BEAT_BYTES))/10 beats of music; --start 304 refused with exit 10"

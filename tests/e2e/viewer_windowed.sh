@@ -7,9 +7,8 @@ source "$(dirname "$0")/lib/pictures.bash"
 start_display
 data=$(make_data_dir)
 start_demo "$data" --res 320 180 --windowed
-window=$(find_window "Demo FPS" 60) || fail "no window titled 'Demo FPS: n' appeared"
+window=$(drawing_window) || fail "no window titled 'Demo FPS: n' appeared"
 
-size_of() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
 [ "$(size_of "$window")" = "320x180" ] || fail "window is $(size_of "$window"), expected 320x180"
 # A window that cannot be resized carries the same minimum and maximum size in its hints;
 # the fullscreen one without a display-mode switch sits in the top-left corner.
@@ -23,6 +22,5 @@ colours=$(identify -format '%k' "$WORK/windowed.png")
 [ "$colours" -ge 200 ] || fail "the window shows only $colours colours"
 
 press "$window" Escape
-wait_demo 20
-[ "$DEMO_CODE" = "0" ] || fail "exit code after Escape: $DEMO_CODE"
+expect_exit 0 Escape
 echo "PASS: resizable 320x180 window with a picture of $colours colours, Escape exits 0"

@@ -10,6 +10,8 @@
 #              runs        frames are drawn (the title shows "Demo FPS:"), then Escape ends the
 #                          program with 0
 #              or the name of a function that drives the run and calls row_fail on a fault
+#              (expect_end CODE ends such a function: the program must end before its sound
+#              device has taken the whole timeline, so by the key or close, not by the music)
 #     PATTERN  extended regular expressions, joined by " && ", that standard output or error must
 #              each match ("" for none)
 #     ARGS     the program's arguments (default --res 320 180)
@@ -27,108 +29,62 @@ fresh_data() {
   make_data_dir
 }
 
-launch() {
-  local dir="$1"; shift
-  # shellcheck disable=SC2086  # ROW_ENV is a list of NAME=value words
-  (cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ${ROW_ENV:-} "$DEMO" "$@") \
-    >"$WORK/demo.out" 2>"$WORK/demo.err" &
-  DEMO_PID=$!
-}
-
-# The id of a visible error box ("Error" or "ERROR"), or nothing.
-error_box() {
-  xwininfo -root -children 2>/dev/null |
-    awk 'index($0, "\"Error\"") || index($0, "\"ERROR\"") { print $1 }' |
-    while read -r id; do
-      xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && { echo "$id"; break; }
-    done
-}
-
-# Waits up to SECONDS for the program to end, pressing Return on every error box it shows.
-# Sets DEMO_CODE (or "timeout").
-wait_dismissing() {
-  local limit="$1" box
-  DEMO_CODE=timeout
-  for _ in $(seq $((limit * 5))); do
-    if ! kill -0 "$DEMO_PID" 2>/dev/null; then
-      DEMO_CODE=0
-      wait "$DEMO_PID" || DEMO_CODE=$?
-      DEMO_PID=""
-      return 0
-    fi
-    box=$(error_box)
-    [ -n "$box" ] && press "$box" Return
-    sleep 0.2
-  done
-}
-
-# Waits until the program draws frames: its title shows the frame count. Prints the window id.
-drawing_window() { find_window "Demo FPS:" "${1:-30}"; }
-
-check_exits() {
-  local code="$1"
+# expect_end CODE: the program ends (error boxes dismissed) with CODE ("any": any code but a
+# signal's), before the sound device has taken the whole timeline, so not by reaching its end.
+expect_end() {
   wait_dismissing 60
-  [ "$DEMO_CODE" = "$code" ] || row_fail "exit code $DEMO_CODE, expected $code"
+  [ "$DEMO_CODE" != timeout ] || { row_fail "never ended (still running after 60 s)"; return; }
+  [ "$1" = any ] || [ "$DEMO_CODE" = "$1" ] || row_fail "exit code $DEMO_CODE, expected $1"
+  before_timeline_end || row_fail "ended only once the music had played the whole timeline"
+}
+
+# still_running FAULT: true while the program runs; once it has exited, takes its exit code and
+# reports FAULT.
+still_running() {
+  demo_exited || return 0
+  collect_exit
+  row_fail "$1 (exit code $DEMO_CODE)"
+  return 1
 }
 
 check_runs() {
   local window
-  window=$(drawing_window 30) || { row_fail "no frames drawn (no 'Demo FPS:' title)"; return; }
+  window=$(drawing_window) || { row_fail "never drew a frame (no 'Demo FPS:' title)"; return; }
   press "$window" Escape
-  wait_dismissing 20
-  [ "$DEMO_CODE" = "0" ] || row_fail "exit code after Escape: $DEMO_CODE, expected 0"
+  expect_end 0
 }
 
-stop_demo() {
-  if [ -n "$DEMO_PID" ]; then
-    kill "$DEMO_PID" 2>/dev/null || true
-    wait "$DEMO_PID" 2>/dev/null || true
-    DEMO_PID=""
-  fi
-}
-
-# One attempt at a row; sets ROW_FAULT.
-attempt_row() {
-  local setup="$1" check="$2" pattern="$3"; shift 3
+# Runs one row once and prints its result; a failure is the program's or the script's, and
+# is never run again to see whether it goes away.
+row() {
+  local name="$1" setup="$2" check="$3" pattern="$4"; shift 4
+  local args=("$@")
+  [ ${#args[@]} -gt 0 ] || args=(--res 320 180)
   ROW_FAULT=""
   DEMO_CODE=""
   local data
   data=$(fresh_data)
   if [ "$setup" != "-" ] && ! (cd "$data" && "$setup") >"$WORK/setup.log" 2>&1; then
     row_fail "setup $setup failed: $(tail -3 "$WORK/setup.log" | tr '\n' ' ')"
-    return
-  fi
-  launch "$data" "$@"
-  # Checks report through row_fail; a failing command inside one must not end the script.
-  case "$check" in
-    exits:*) check_exits "${check#exits:}" || true ;;
-    runs) check_runs || true ;;
-    *) "$check" || true ;;
-  esac
-  stop_demo
-  if [[ "$DEMO_CODE" =~ ^[0-9]+$ ]] && [ "$DEMO_CODE" -gt 128 ]; then
-    row_fail "died by signal $((DEMO_CODE - 128))"
-  fi
-  local rest="$pattern" one
-  while [ -n "$rest" ]; do
-    one="${rest%% && *}"
-    [ "$one" = "$rest" ] && rest="" || rest="${rest#* && }"
-    grep -Eq -- "$one" "$WORK/demo.out" "$WORK/demo.err" || row_fail "no output matching /$one/"
-  done
-}
-
-row() {
-  local name="$1" setup="$2" check="$3" pattern="$4"; shift 4
-  local args=("$@")
-  [ ${#args[@]} -gt 0 ] || args=(--res 320 180)
-  attempt_row "$setup" "$check" "$pattern" "${args[@]}"
-  # A row that fails gets a second attempt, so that a hiccup of the test machine (a display
-  # connection refused, a frame too slow under load) is told apart from a fault of the program,
-  # which fails both; the first failure is printed either way.
-  local env="${ROW_ENV:-}"
-  if [ -n "$ROW_FAULT" ] && [ "$env" = "${env#*DISPLAY=}" ]; then
-    echo "retry $name after: $ROW_FAULT; stderr: $(grep -v '^shader ' "$WORK/demo.err" | tail -c 300 | tr '\n' ' ')"
-    attempt_row "$setup" "$check" "$pattern" "${args[@]}"
+  else
+    DEMO_ENV="${ROW_ENV:-}" start_demo "$data" "${args[@]}"
+    # Checks report through row_fail; a failing command inside one must not end the script.
+    case "$check" in
+      exits:*) expect_end "${check#exits:}" || true ;;
+      runs) check_runs || true ;;
+      *) "$check" || true ;;
+    esac
+    stop_demo
+    stop_watching_title
+    if [[ "$DEMO_CODE" =~ ^[0-9]+$ ]] && [ "$DEMO_CODE" -gt 128 ]; then
+      row_fail "died by signal $((DEMO_CODE - 128))"
+    fi
+    local rest="$pattern" one
+    while [ -n "$rest" ]; do
+      one="${rest%% && *}"
+      [ "$one" = "$rest" ] && rest="" || rest="${rest#* && }"
+      output_has "$one" || row_fail "no output matching /$one/"
+    done
   fi
   ROW_NAMES+=("$name")
   if [ -z "$ROW_FAULT" ]; then
@@ -138,7 +94,7 @@ row() {
     ROW_RESULTS+=("FAIL: $ROW_FAULT")
     echo "FAIL  $name: $ROW_FAULT"
     echo "      stdout: $(tail -c 300 "$WORK/demo.out" | tr '\n' ' ')"
-    echo "      stderr: $(grep -v '^shader ' "$WORK/demo.err" | tail -c 600 | tr '\n' ' ')"
+    echo "      stderr: $(grep -Ev '^(shader |CRITICAL: )' "$WORK/demo.err" | tail -c 600 | tr '\n' ' ')"
   fi
 }
 

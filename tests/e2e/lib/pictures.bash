@@ -6,15 +6,15 @@ shot() {
   import -window "$1" "png:$2" 2>>"$WORK/import.err" || fail "cannot take a screenshot of window $1"
 }
 
-# difference A B [SIZE]: mean absolute difference of two pictures, in thousandths of full scale,
-# after averaging both down to SIZE (default 8x4 cells: the layout and colours of a picture,
-# not the exact place of every cylinder, which moves from beat to beat).
+# cells PICTURE OUT [SIZE]: the picture averaged down to SIZE cells (default 8x4): its layout
+# and colours, not the exact place of every cylinder, which moves from beat to beat.
+cells() { convert "$1" -scale "${3:-8x4}!" "$2"; }
+
+# difference A B: mean absolute difference of two pictures of one size (cells of them), in
+# thousandths of full scale.
 difference() {
-  local size="${3:-8x4}"
-  convert "$1" -scale "${size}!" "$WORK/a.png"
-  convert "$2" -scale "${size}!" "$WORK/b.png"
   # compare's exit status says "different", which is no failure here.
-  { compare -metric MAE "$WORK/a.png" "$WORK/b.png" null: 2>&1 || true; } |
+  { compare -metric MAE "$1" "$2" null: 2>&1 || true; } |
     sed -n 's/.*(\([0-9.e-]*\)).*/\1/p' | awk '{ printf "%d\n", $1 * 1000 }'
 }
 
