@@ -20,10 +20,16 @@ static_assert(platform::audioBytesPerFrame * perChannel * perSampleByte == 1.0);
 void initMusic() {
   platform::startAudio(platform::audioRate);
   std::string reason;
-  musicStream = platform::openStream(musicFile, &reason);
+  std::int64_t musicBytes = 0;
+  musicStream = platform::openStream(musicFile, &reason, minimumMusicBytes, &musicBytes);
   if (!musicStream) {
     std::fprintf(stderr, "%s: %s\n", musicFile, reason.c_str());
     throw MusicError("Failed to load music");
+  }
+  if (musicBytes < demoBeats * bytesPerBeat) {
+    std::fprintf(stderr, "%s: %.3f s of music, shorter than the demo's %.1f s; the picture goes on in silence to the end\n",
+                 musicFile, static_cast<double>(musicBytes) / bytesPerSecond,
+                 static_cast<double>(demoBeats * bytesPerBeat) / bytesPerSecond);
   }
 }
 

@@ -15,13 +15,18 @@ inline constexpr std::int64_t longSeekBytes = bytesPerSecond * 5 / 2;  // 2.5 s,
 static_assert(bytesPerSecond == 176400 && bytesPerBeat == 70560);
 static_assert(shortSeekBytes == 44100 && longSeekBytes == 441000);
 inline constexpr const char* musicFile = "mzk.mp3";
+inline constexpr int demoBeats = 304;  // the timeline's length: at this beat the demo ends
+// Music shorter than this is followed by silence up to it: the clock must pass beat 304, and a
+// stream's position stops at its end (304 beats of bytes read as 303.99999999999994).
+inline constexpr std::int64_t minimumMusicBytes = (demoBeats + 1) * bytesPerBeat;
 
 class MusicError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Starts the audio output and opens musicStream (not yet playing). Throws MusicError
+// Starts the audio output and opens musicStream (not yet playing), with silence after music
+// that ends before the demo does (one line on standard error says so). Throws MusicError
 // "Failed to load music" when the file cannot be opened or decoded.
 void initMusic();
 // Plays musicStream from its beginning.

@@ -10,9 +10,15 @@ namespace platform {
 
 bool startAudio(int frequency) { return AudioOutput::instance().start(frequency); }
 
-AudioStream* openStream(const char* path, std::string* error) {
+AudioStream* openStream(const char* path, std::string* error, std::int64_t minimumBytes,
+                        std::int64_t* decodedBytes) {
   std::vector<std::int16_t> pcm;
   if (!decodeMp3(path, &pcm, error)) return nullptr;
+  const std::int64_t decoded = static_cast<std::int64_t>(pcm.size()) * 2;
+  if (decodedBytes) *decodedBytes = decoded;
+  if (decoded < minimumBytes) {
+    pcm.resize(static_cast<std::size_t>(minimumBytes / audioBytesPerFrame * (audioBytesPerFrame / 2)), 0);
+  }
   AudioOutput& output = AudioOutput::instance();
   return makePcmStream(std::move(pcm), output.isOpen() ? &output : nullptr, steadyNow);
 }

@@ -40,9 +40,12 @@ bool startAudio(int frequency);
 // announced more).
 bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* error);
 
-// Opens a stream on a file, decoded in full; the caller owns it. It plays on the output
-// device if startAudio has opened one, otherwise on the silent clock. Null with a reason
-// naming the file on failure.
-AudioStream* openStream(const char* path, std::string* error);
+// Opens a stream on a file, decoded in full and, where that is shorter than `minimumBytes`,
+// followed by silence up to that length (a clock that must reach a given position does); the
+// length of the decoded audio alone goes to `decodedBytes` when given. The caller owns the
+// stream. It plays on the output device if startAudio has opened one, otherwise on the silent
+// clock. Null with a reason naming the file on failure.
+AudioStream* openStream(const char* path, std::string* error, std::int64_t minimumBytes = 0,
+                        std::int64_t* decodedBytes = nullptr);
 
 }  // namespace platform

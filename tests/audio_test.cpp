@@ -413,6 +413,34 @@ TEST(AudioDevice, DummyDriverOpensQuietlyAndPlaysAStreamOnAFile) {
   EXPECT_TRUE(leavesTheStart(*stream));  // the device's callbacks hand it out
 }
 
+TEST(OpenStream, MusicShorterThanTheMinimumIsFollowedBySilenceUpToIt) {
+  TempDir dir;
+  const std::string path = dir.file("click.mp3");
+  ASSERT_TRUE(writeClickMp3(path, 44100, 2));
+  struct Case {
+    std::int64_t minimum;  // bytes
+    std::int64_t length;   // of the stream
+  };
+  const Case cases[] = {
+      {0, streamLength},
+      {streamLength - 4000, streamLength},         // long enough: nothing added
+      {streamLength, streamLength},
+      {streamLength + 3 * audioBytesPerSecond, streamLength + 3 * audioBytesPerSecond},
+      {streamLength + 4002, streamLength + 4000},  // whole sample frames only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.minimum);
+    std::string error;
+    std::int64_t decoded = -1;
+    const std::unique_ptr<AudioStream> stream(openStream(path.c_str(), &error, c.minimum, &decoded));
+    ASSERT_NE(stream, nullptr) << error;
+    EXPECT_EQ(decoded, streamLength);
+    EXPECT_EQ(stream->length(), c.length);
+    EXPECT_TRUE(stream->setPosition(c.length));  // a seek into the silence lands there
+    EXPECT_FALSE(stream->setPosition(c.length + 4));
+  }
+}
+
 // Without an output device. Each case runs in a fresh process: SDL's audio state is global.
 
 class SilentClockTest : public testing::Test {
