@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/build_info.h"
 #include "app/capture.h"
 #include "app/command_line.h"
 #include "app/exit_codes.h"
@@ -26,6 +27,10 @@ int runDemo(int argc, char** argv) {
   const CommandLine line = parseCommandLine(argc, argv, screenWidth, screenHeight);
   if (line.help) {
     std::fputs(helpText().c_str(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("%s\n", versionText().c_str());
     return 0;
   }
   for (const std::string& warning : line.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
