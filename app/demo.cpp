@@ -1,6 +1,7 @@
 #include "app/demo.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/build_info.h"
@@ -40,7 +41,12 @@ int runDemo(int argc, char** argv) {
   }
   screenWidth = line.width;
   screenHeight = line.height;
-  if (!line.captureFile.empty()) return runCapture(line);
+  const bool capture = !line.captureFile.empty();
+  if (capture) {
+    if (const int failure = checkCapture(line)) return failure;
+  }
+  const std::string outputPath = capture ? std::filesystem::absolute(line.captureFile).string() : "";
+  if (capture) return runCapture(line, outputPath);
 
   StartupConfig config;
   config.window = line.windowed ? WindowKind::Windowed : WindowKind::Fullscreen;
