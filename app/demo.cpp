@@ -7,6 +7,7 @@
 #include "app/build_info.h"
 #include "app/capture.h"
 #include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/exit_codes.h"
 #include "app/frame.h"
 #include "app/globals.h"
@@ -45,7 +46,9 @@ int runDemo(int argc, char** argv) {
   if (capture) {
     if (const int failure = checkCapture(line)) return failure;
   }
+  // The capture file is named from the current directory, which the data folder may change.
   const std::string outputPath = capture ? std::filesystem::absolute(line.captureFile).string() : "";
+  if (const int failure = enterDataFolder()) return failure;
   if (capture) return runCapture(line, outputPath);
 
   StartupConfig config;

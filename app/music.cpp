@@ -22,7 +22,7 @@ void initMusic() {
   std::string reason;
   musicStream = platform::openStream(musicFile, &reason);
   if (!musicStream) {
-    std::fprintf(stderr, "%s: %s\n", musicFile, reason.c_str());
+    std::fprintf(stderr, "%s\n", reason.c_str());  // the reason names the file
     throw MusicError("Failed to load music");
   }
 }
