@@ -250,17 +250,17 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
     removeOutputOfThisRun(outputPath, before);
     return fail("a frame was not presented; the window is gone");
   }
+  if (interrupted && done == 0) {  // whatever ffmpeg made of no frame at all
+    removeOutputOfThisRun(outputPath, before);
+    std::fprintf(stderr, "capture: stopped before the first frame; %s not written\n", line.captureFile.c_str());
+    return exitInterrupted;
+  }
   if (encoderGone || status != 0) {
     removeOutputOfThisRun(outputPath, before);
     char text[160];
     std::snprintf(text, sizeof text, "ffmpeg failed (exit code %d; frames written: %lld); see its message above",
                   status, static_cast<long long>(done));
     return fail(text);
-  }
-  if (interrupted && done == 0) {
-    removeOutputOfThisRun(outputPath, before);
-    std::fprintf(stderr, "capture: stopped before the first frame; %s not written\n", line.captureFile.c_str());
-    return exitInterrupted;
   }
   std::fprintf(stderr, "capture: %s %s: %lld frames, %.2f s at %d fps\n",
                interrupted ? "stopped early, wrote" : "wrote", line.captureFile.c_str(),

@@ -122,18 +122,17 @@ void refuse(CommandLine& line, const char* option, const char* value, const char
   line.error += value ? std::string("'") + value + "' is not " + expected : std::string("missing ") + expected;
 }
 
-// "use --res 1280 720" for "1280x720" (also with X, * or , between), else "use --res W H".
+// "use --res 1280 720" for "1280x720" (also with X, * or , between), else "".
 std::string resHint(const char* value) {
   const char* p = value;
   while (*p >= '0' && *p <= '9') ++p;
   const std::size_t width = static_cast<std::size_t>(p - value);
-  if (width > 0 && std::strchr("xX*,", *p) && *p) {
-    const char* height = p + 1;
-    const char* q = height;
-    while (*q >= '0' && *q <= '9') ++q;
-    if (q > height && *q == '\0') return "use --res " + std::string(value, width) + " " + height;
-  }
-  return "use --res W H";
+  if (width == 0 || !*p || !std::strchr("xX*,", *p)) return "";
+  const char* height = p + 1;
+  const char* q = height;
+  while (*q >= '0' && *q <= '9') ++q;
+  if (q == height || *q) return "";
+  return "use --res " + std::string(value, width) + " " + height;
 }
 
 }  // namespace
@@ -171,7 +170,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
     if (name == "--res") {
       if (attached) {
         line.valid = false;
-        line.error = std::string(arg) + ": the width and height are two arguments; " + resHint(attached);
+        const std::string hint = resHint(attached);
+        line.error = std::string(arg) + ": the width and height are two arguments; " +
+                     (hint.empty() ? "use --res W H" : hint);
         return line;
       }
       int* targets[2] = {&line.width, &line.height};
@@ -181,7 +182,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
           line.valid = false;
           line.error = std::string("--res: '") + value + "' is not a screen size (a whole number of pixels from 1 to " +
                        std::to_string(maxScreenSize) + ")";
-          if (k == 0 && resHint(value) != "use --res W H") line.error += "; " + resHint(value);
+          if (k == 0 && !resHint(value).empty()) line.error += "; " + resHint(value);
           return line;
         }
       }
