@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
+#include "app/capture_format.h"
 #include "app/command_line.h"
 #include "app/exit_codes.h"
 #include "app/frame.h"
@@ -18,6 +21,8 @@
 #include "platform/process.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -51,6 +56,55 @@ bool stopRequestedByWindow() {
   return stop;
 }
 
+// What was at the output path before ffmpeg started. ffmpeg truncates an existing file as it
+// opens its output, before the first frame: a file whose size and time of change are still
+// these was not touched and is not this run's to remove.
+struct OutputBefore {
+  bool existed = false;
+  std::uintmax_t size = 0;
+  fs::file_time_type modified{};
+};
+
+OutputBefore lookAtOutput(const std::string& path) {
+  OutputBefore before;
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return before;
+  before.existed = true;
+  before.size = fs::file_size(path, error);
+  before.modified = fs::last_write_time(path, error);
+  return before;
+}
+
+// After a failed capture, or one stopped before its first frame: removes the output when this
+// run made or overwrote it, and leaves a file that was there before and is unchanged.
+void removeOutputOfThisRun(const std::string& path, const OutputBefore& before) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return;
+  if (before.existed && fs::file_size(path, error) == before.size && fs::last_write_time(path, error) == before.modified) {
+    return;
+  }
+  if (fs::remove(path, error)) std::fprintf(stderr, "capture: removed the unfinished %s\n", path.c_str());
+}
+
+// Asks ffmpeg once, before anything opens, whether it has the encoders the output needs.
+int checkEncoders(const std::string& ffmpeg, const std::string& outputName) {
+  std::string list;
+  std::string error;
+  const int status = platform::runForOutput(ffmpeg, {"ffmpeg", "-hide_banner", "-encoders"}, &list, &error);
+  if (status != 0) {
+    std::fprintf(stderr, "capture: '%s -encoders' failed (%s)\n", ffmpeg.c_str(),
+                 error.empty() ? ("exit code " + std::to_string(status)).c_str() : error.c_str());
+    return exitCapture;
+  }
+  for (const std::string& encoder : captureEncoders(captureFormat(outputName))) {
+    if (listsEncoder(list, encoder)) continue;
+    std::fprintf(stderr, "capture: %s cannot write '%s': it has no %s encoder\n", ffmpeg.c_str(),
+                 outputName.c_str(), encoder.c_str());
+    return exitCapture;
+  }
+  return 0;
+}
+
 }  // namespace
 
 double captureBeat(std::int64_t frame, int fps) { return static_cast<double>(frame) / fps * 2.5; }
@@ -69,15 +123,17 @@ CapturePlan planCapture(double startBeat, int fps) {
 
 std::vector<std::string> ffmpegArguments(int width, int height, int fps, double audioStart,
                                          const std::string& musicPath, const std::string& outputPath) {
-  return {"ffmpeg", "-hide_banner", "-nostats", "-loglevel", "error", "-y",
-          "-f", "rawvideo", "-pix_fmt", "rgb24",
-          "-video_size", std::to_string(width) + "x" + std::to_string(height),
-          "-framerate", std::to_string(fps), "-i", "pipe:0",
-          "-ss", formatSeconds(audioStart), "-i", "file:" + musicPath,
-          "-map", "0:v:0", "-map", "1:a:0", "-af", "apad", "-shortest",
-          "-c:v", "libx264", "-pix_fmt", "yuv420p", "-preset", "veryfast", "-crf", "18",
-          "-c:a", "aac", "-b:a", "192k",
-          "file:" + outputPath};
+  std::vector<std::string> args = {
+      "ffmpeg", "-hide_banner", "-nostats", "-loglevel", "error", "-y",
+      "-f", "rawvideo", "-pix_fmt", "rgb24",
+      "-video_size", std::to_string(width) + "x" + std::to_string(height),
+      "-framerate", std::to_string(fps), "-i", "pipe:0",
+      "-ss", formatSeconds(audioStart), "-i", "file:" + musicPath,
+      "-map", "0:v:0", "-map", "1:a:0", "-af", "apad", "-shortest"};
+  const std::vector<std::string> output = captureOutputArguments(outputPath);
+  args.insert(args.end(), output.begin(), output.end());
+  args.push_back("file:" + outputPath);
+  return args;
 }
 
 std::string progressLine(std::int64_t done, std::int64_t total, double elapsedSeconds) {
@@ -93,16 +149,34 @@ std::string progressLine(std::int64_t done, std::int64_t total, double elapsedSe
   return line + tail;
 }
 
-int runCapture(const CommandLine& line) {
+int checkCapture(const CommandLine& line) {
+  const std::string& name = line.captureFile;
+  if (!captureFormatWritten(captureFormat(name))) {
+    std::fprintf(stderr, "--capture: '%s' is not a file the capture writes; name it %s\n", name.c_str(),
+                 writtenCaptureFiles);
+    return exitCommandLine;
+  }
+  const fs::path folder = fs::path(name).parent_path();
+  std::error_code error;
+  if (!folder.empty() && !fs::is_directory(folder, error)) {
+    std::fprintf(stderr, "--capture: '%s': there is no folder %s\n", name.c_str(), folder.c_str());
+    return exitCommandLine;
+  }
   const CapturePlan plan = planCapture(line.startBeat, line.fps);
   if (plan.frameCount == 0) return fail("no frame to capture between the start beat and the end of the demo");
   if (screenWidth % 2 != 0 || screenHeight % 2 != 0) {
-    std::fprintf(stderr, "--res: %dx%d cannot be captured: H.264 4:2:0 needs an even width and height\n",
+    std::fprintf(stderr, "--res: %dx%d cannot be captured: 4:2:0 video needs an even width and height\n",
                  screenWidth, screenHeight);
     return exitCommandLine;
   }
+  return 0;
+}
+
+int runCapture(const CommandLine& line, const std::string& outputPath) {
+  const CapturePlan plan = planCapture(line.startBeat, line.fps);
   const std::string ffmpeg = platform::findOnPath("ffmpeg");
   if (ffmpeg.empty()) return fail("ffmpeg not found on PATH (on Debian: apt-get install ffmpeg)");
+  if (const int failure = checkEncoders(ffmpeg, line.captureFile)) return failure;
   if (std::FILE* music = std::fopen(musicFile, "rb")) {
     std::fclose(music);
   } else {
@@ -124,11 +198,11 @@ int runCapture(const CommandLine& line) {
     return exitInterrupted;
   }
 
+  const OutputBefore before = lookAtOutput(outputPath);
   platform::PipedProcess encoder;
   std::string error;
   if (!encoder.start(ffmpeg,
-                     ffmpegArguments(screenWidth, screenHeight, line.fps, plan.audioStart, musicFile,
-                                     line.captureFile),
+                     ffmpegArguments(screenWidth, screenHeight, line.fps, plan.audioStart, musicFile, outputPath),
                      &error)) {
     return fail(error.c_str());
   }
@@ -148,6 +222,7 @@ int runCapture(const CommandLine& line) {
   std::int64_t done = 0;
   bool encoderGone = false;
   bool interrupted = false;
+  bool windowGone = false;
   for (; done < plan.frameCount; ++done) {
     if (platform::stopSignal() != 0 || stopRequestedByWindow()) {
       interrupted = true;
@@ -155,18 +230,33 @@ int runCapture(const CommandLine& line) {
     }
     const std::uint64_t presented = grabber.frames;
     drawFrameAt(captureBeat(plan.firstFrame + done, line.fps));
-    if (grabber.frames == presented) return fail("a frame was not presented; the window is gone");
+    if (grabber.frames == presented) {
+      windowGone = true;
+      break;
+    }
     if (!encoder.write(grabber.pixels.data(), grabber.pixels.size())) {
       encoderGone = true;
       break;
     }
     showProgress(done + 1, false);
   }
-  showProgress(done, true);
-  std::fputc('\n', stderr);
+  if (!windowGone) {
+    showProgress(done, true);
+    std::fputc('\n', stderr);
+  }
 
   const int status = encoder.finish();
+  if (windowGone) {
+    removeOutputOfThisRun(outputPath, before);
+    return fail("a frame was not presented; the window is gone");
+  }
+  if (interrupted && done == 0) {  // whatever ffmpeg made of no frame at all
+    removeOutputOfThisRun(outputPath, before);
+    std::fprintf(stderr, "capture: stopped before the first frame; %s not written\n", line.captureFile.c_str());
+    return exitInterrupted;
+  }
   if (encoderGone || status != 0) {
+    removeOutputOfThisRun(outputPath, before);
     char text[160];
     std::snprintf(text, sizeof text, "ffmpeg failed (exit code %d; frames written: %lld); see its message above",
                   status, static_cast<long long>(done));

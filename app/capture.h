@@ -1,7 +1,8 @@
 #pragma once
 // Offline capture to a video file: every frame is drawn at a beat computed from its number,
 // never from a clock, read back from the window and piped as raw RGB24 to ffmpeg, which muxes
-// it with "mzk.mp3" into H.264 (yuv420p) + AAC. No sound device is used.
+// it with "mzk.mp3" into the file type of the output's name (app/capture_format.h). No sound
+// device is used.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,14 +24,23 @@ CapturePlan planCapture(double startBeat, int fps);
 
 // The ffmpeg command (argv[0] = "ffmpeg"): raw RGB24 width x height frames at fps on standard
 // input, the music from audioStart as second input padded with silence, cut to the video's
-// length. The output name is handed over with "file:" so that no name is taken as an option
-// or a protocol; an existing file is overwritten.
+// length; the codecs, colours and container options of the output's file type. The output name
+// is handed over with "file:" so that no name is taken as an option or a protocol; an existing
+// file is overwritten.
 std::vector<std::string> ffmpegArguments(int width, int height, int fps, double audioStart,
                                          const std::string& musicPath, const std::string& outputPath);
 
 // The progress line: frame, bar, percent, frames a second and time left.
 std::string progressLine(std::int64_t done, std::int64_t total, double elapsedSeconds);
 
-// Runs a whole capture for the parsed command line (screenWidth/screenHeight already set).
-// Returns 0, exitInterrupted after Ctrl+C, or the exit code of the failure.
-int runCapture(const CommandLine& line);
+// The checks of a capture that open nothing, for the parsed command line (screenWidth and
+// screenHeight already set): a file type the capture writes, an existing folder for it, frames
+// to capture and an even size. 0, or the exit code after the message on standard error.
+int checkCapture(const CommandLine& line);
+
+// Runs a whole capture, checked by checkCapture, into `outputPath` (the capture file's name as
+// it stands from the data folder; messages use the name as given): ffmpeg and its encoders are
+// asked for before the window opens. A failed capture, or one stopped before its first frame,
+// leaves no file behind: its output is removed unless it is a file that was there before and
+// ffmpeg never opened. Returns 0, exitInterrupted after Ctrl+C, or the exit code of the failure.
+int runCapture(const CommandLine& line, const std::string& outputPath);

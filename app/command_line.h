@@ -1,8 +1,10 @@
 #pragma once
 // The command line. Every argument from index 0 on is looked at; "--res W H" sets the screen
 // size (a later --res wins, its values are not skipped). The other options are listed in
-// helpText(). An option that takes a value consumes the argument after it. Arguments that do
-// not start with "--" are ignored; unknown "--" options are ignored with a warning.
+// helpText(). An option that takes one value has it attached ("--fps=30") or consumes the
+// argument after it ("--fps 30"). Arguments that do not start with "--" are ignored, "-h" but
+// one. An unknown "--" option near a known one (a typo, or its first letters) is refused with
+// "did you mean"; any other is ignored with a warning.
 #include <string>
 #include <vector>
 
@@ -14,7 +16,8 @@ struct CommandLine {
   bool windowed = false;     // --windowed: a resizable window, no display-mode switch, cursor shown
   bool vsync = false;        // --vsync: swap interval 1 instead of 0
   double startBeat = 0.0;    // --start BEAT: beats from the start of the music, >= 0
-  bool help = false;         // --help anywhere: print helpText() and exit 0
+  bool help = false;         // --help or -h anywhere: print helpText() and exit 0
+  bool version = false;      // --version anywhere (and no --help): print versionText() and exit 0
   bool valid = true;         // false: `error` names the option and the value at fault
   std::string error;
   std::vector<std::string> warnings;  // "warning: ignoring unknown option --foo", one per option
@@ -22,8 +25,10 @@ struct CommandLine {
 
 // width/height: the values in force before the walk (screenWidth, screenHeight).
 // A --res that is the last or last-but-one argument leaves the missing value(s) as they are.
-// A value that is not a whole number from 1 to maxScreenSize is refused. Every other option
-// that lacks its value, or has one out of range, is refused.
+// A value that is not a whole number from 1 to maxScreenSize is refused, "WxH" and "--res=..."
+// with the hint "use --res W H". Every other option that lacks its value, has one out of range,
+// or has a value it does not take ("--vsync=1"), is refused. The walk stops at the first
+// refusal; `error` then names the option and the value.
 CommandLine parseCommandLine(int argc, const char* const* argv, int width, int height);
 
 // Every option, one line each, then the keys.

@@ -1,10 +1,13 @@
 #include "app/demo.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "app/build_info.h"
 #include "app/capture.h"
 #include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/exit_codes.h"
 #include "app/frame.h"
 #include "app/globals.h"
@@ -28,6 +31,10 @@ int runDemo(int argc, char** argv) {
     std::fputs(helpText().c_str(), stdout);
     return 0;
   }
+  if (line.version) {
+    std::printf("%s\n", versionText().c_str());
+    return 0;
+  }
   for (const std::string& warning : line.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!line.valid) return refuse(line.error);
   if (timelineStep(line.startBeat).quit) {
@@ -35,7 +42,14 @@ int runDemo(int argc, char** argv) {
   }
   screenWidth = line.width;
   screenHeight = line.height;
-  if (!line.captureFile.empty()) return runCapture(line);
+  const bool capture = !line.captureFile.empty();
+  if (capture) {
+    if (const int failure = checkCapture(line)) return failure;
+  }
+  // The capture file is named from the current directory, which the data folder may change.
+  const std::string outputPath = capture ? std::filesystem::absolute(line.captureFile).string() : "";
+  if (const int failure = enterDataFolder()) return failure;
+  if (capture) return runCapture(line, outputPath);
 
   StartupConfig config;
   config.window = line.windowed ? WindowKind::Windowed : WindowKind::Fullscreen;

@@ -23,7 +23,7 @@ void initMusic() {
   std::int64_t musicBytes = 0;
   musicStream = platform::openStream(musicFile, &reason, minimumMusicBytes, &musicBytes);
   if (!musicStream) {
-    std::fprintf(stderr, "%s: %s\n", musicFile, reason.c_str());
+    std::fprintf(stderr, "%s\n", reason.c_str());  // the reason names the file
     throw MusicError("Failed to load music");
   }
   if (musicBytes < demoBeats * bytesPerBeat) {

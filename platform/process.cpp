@@ -33,6 +33,62 @@ std::string findOnPath(const char* name) {
   return "";
 }
 
+namespace {
+
+std::vector<char*> argumentVector(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// The exit code of a process that has ended, 128 + its signal, or -1.
+int waitFor(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+int runForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string* output,
+                 std::string* error) {
+  output->clear();
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    *error = std::string("pipe: ") + std::strerror(errno);
+    return -1;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  std::vector<char*> argv = argumentVector(arguments);
+  pid_t pid = -1;
+  const int result = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  if (result != 0) {
+    ::close(fds[0]);
+    *error = program + ": " + std::strerror(result);
+    return -1;
+  }
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
+    if (got > 0) {
+      output->append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(fds[0]);
+  return waitFor(pid);
+}
+
 PipedProcess::~PipedProcess() { finish(); }
 
 bool PipedProcess::start(const std::string& program, const std::vector<std::string>& arguments,
@@ -56,9 +112,7 @@ bool PipedProcess::start(const std::string& program, const std::vector<std::stri
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argumentVector(arguments);
   const int result = posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
@@ -94,17 +148,9 @@ int PipedProcess::finish() {
     input_ = -1;
   }
   if (pid_ < 0) return -1;
-  int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0) {
-    if (errno != EINTR) {
-      pid_ = -1;
-      return -1;
-    }
-  }
+  const int status = waitFor(pid_);
   pid_ = -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  return status;
 }
 
 }  // namespace platform

@@ -14,6 +14,12 @@ namespace platform {
 // entry means the current directory.
 std::string findOnPath(const char* name);
 
+// Runs `program` with `arguments` (argv[0] included), its standard output collected into
+// `output`, its standard input and error those of this process. Its exit code, 128 + the signal
+// that ended it, or -1 with the reason in `error` when it could not be run.
+int runForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string* output,
+                 std::string* error);
+
 class PipedProcess {
  public:
   PipedProcess() = default;

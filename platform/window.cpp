@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 
 namespace platform {
 
@@ -34,6 +35,7 @@ struct State {
   int quitCode = 0;
   PresentHook presentHook = nullptr;
   void* presentContext = nullptr;
+  bool anyVideoDriver = false;         // preferOffscreenVideoWithoutDisplay was called
 };
 
 State& state() {
@@ -108,6 +110,32 @@ bool findDisplayMode(int width, int height, SDL_DisplayMode* found) {
   return false;
 }
 
+// The drivers that show a window on a real display, in SDL's order of preference, as SDL's
+// comma-separated driver list ("x11,wayland"). The others (offscreen, dummy, KMSDRM, evdev)
+// draw where nobody sees it or take the whole console: only SDL_VIDEODRIVER chooses them.
+std::string windowSystemDrivers() {
+  static const char* const windowSystems[] = {"x11", "wayland", "windows", "cocoa"};
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    for (const char* name : windowSystems) {
+      if (driver && std::strcmp(driver, name) == 0) list += (list.empty() ? "" : ",") + std::string(driver);
+    }
+  }
+  return list;
+}
+
+// " (DISPLAY=:1, WAYLAND_DISPLAY not set)": what the window-system drivers were given.
+std::string displayVariables() {
+  std::string text;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    text += text.empty() ? " (" : ", ";
+    text += value ? std::string(name) + "=" + value : std::string(name) + " not set";
+  }
+  return text + ")";
+}
+
 void setContextAttributes() {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -141,6 +169,7 @@ void endOnDisplayLoss() {
 }  // namespace
 
 void preferOffscreenVideoWithoutDisplay() {
+  state().anyVideoDriver = true;
   if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
@@ -148,8 +177,20 @@ void preferOffscreenVideoWithoutDisplay() {
 bool initVideo(std::string* error) {
   State& s = state();
   if (s.videoUp) return true;
+  std::string drivers;
+  if (!s.anyVideoDriver && !std::getenv("SDL_VIDEODRIVER")) {
+    drivers = windowSystemDrivers();
+    if (drivers.empty()) {
+      if (error) *error = "this SDL has no window-system video driver (SDL_VIDEODRIVER names another)";
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = SDL_GetError();
+    if (error) {
+      *error = SDL_GetError();
+      if (!drivers.empty()) *error += displayVariables();
+    }
     return false;
   }
   s.videoUp = true;

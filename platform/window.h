@@ -56,11 +56,15 @@ struct WindowSpec {
   void* createParam = nullptr;
 };
 
-// Starts the video subsystem. False with a reason when there is no usable display.
+// Starts the video subsystem with the driver named by SDL_VIDEODRIVER, or else with a window
+// system (X11, Wayland, Windows, Cocoa) only, never an offscreen or dummy driver: without a
+// display it fails. False with a reason when there is no usable display; the reason of a
+// window-system failure names DISPLAY and WAYLAND_DISPLAY as they are set.
 bool initVideo(std::string* error);
-// For offline rendering: with no display named (DISPLAY, WAYLAND_DISPLAY) and no video driver
-// chosen by the user (SDL_VIDEODRIVER), initVideo takes the offscreen driver (EGL, no window
-// system) rather than whatever else it would try. Call before initVideo.
+// For offline rendering: initVideo may then fall back to every driver SDL has, offscreen
+// included, and with no display named (DISPLAY, WAYLAND_DISPLAY) and no video driver chosen by
+// the user (SDL_VIDEODRIVER) it takes the offscreen driver (EGL, no window system) rather than
+// whatever else it would try. Call before initVideo.
 void preferOffscreenVideoWithoutDisplay();
 // Creates the window (hidden until showWindow). The proc receives Create and then Size
 // before this returns. Null with a reason on failure.

@@ -1,11 +1,20 @@
 #include "app/capture.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/capture_format.h"
+#include "platform/process.h"
+#include "support/scratch_files.h"
 
 namespace {
 
@@ -63,6 +72,173 @@ TEST(Capture, FfmpegReadsRawFramesAndTheMusicFromTheStart) {
   EXPECT_EQ(*(firstInput + 1), "pipe:0");
   EXPECT_EQ(*(std::find(firstInput + 1, args.end(), "-i") + 1), "file:mzk.mp3");
   EXPECT_EQ(args.back(), "file:-out.mp4");
+}
+
+TEST(Capture, FileTypeFromTheExtension) {
+  const struct {
+    const char* name;
+    CaptureFormat format;
+  } cases[] = {
+      {"out.mp4", CaptureFormat::H264Aac},
+      {"OUT.MP4", CaptureFormat::H264Aac},
+      {"a.b/c.Mkv", CaptureFormat::H264Aac},
+      {"clip.mov", CaptureFormat::H264Aac},
+      {"/tmp/x y.webm", CaptureFormat::Vp9Opus},
+      {"frames_%04d.png", CaptureFormat::ImageSequence},
+      {"anim.gif", CaptureFormat::Unsupported},
+      {"noextension", CaptureFormat::Unsupported},
+      {"folder.mp4/noextension", CaptureFormat::Unsupported},
+      {"out.mp4.part", CaptureFormat::Unsupported},
+      {"out.", CaptureFormat::Unsupported},
+      {"", CaptureFormat::Unsupported},
+  };
+  for (const auto& c : cases) EXPECT_EQ(captureFormat(c.name), c.format) << c.name;
+  EXPECT_TRUE(captureFormatWritten(CaptureFormat::H264Aac));
+  EXPECT_TRUE(captureFormatWritten(CaptureFormat::Vp9Opus));
+  EXPECT_FALSE(captureFormatWritten(CaptureFormat::ImageSequence));
+  EXPECT_FALSE(captureFormatWritten(CaptureFormat::Unsupported));
+}
+
+TEST(Capture, EncoderListIsReadByExactName) {
+  const std::string list =
+      "Encoders:\n"
+      " V..... = Video\n"
+      " A..... = Audio\n"
+      " ------\n"
+      " V....D libx264rgb           libx264 H.264 / AVC / MPEG-4 AVC / MPEG-4 part 10 RGB (codec h264)\n"
+      " V....D libvpx-vp9           libvpx VP9 (codec vp9)\n"
+      " A..X.. opus                 Opus\n";
+  EXPECT_TRUE(listsEncoder(list, "libvpx-vp9"));
+  EXPECT_TRUE(listsEncoder(list, "opus"));
+  EXPECT_FALSE(listsEncoder(list, "libx264"));  // only libx264rgb
+  EXPECT_FALSE(listsEncoder(list, "libopus"));
+  EXPECT_FALSE(listsEncoder(list, "Video"));
+  EXPECT_FALSE(listsEncoder(list, "="));
+  EXPECT_EQ(captureEncoders(CaptureFormat::H264Aac), (std::vector<std::string>{"libx264", "aac"}));
+  EXPECT_EQ(captureEncoders(CaptureFormat::Vp9Opus), (std::vector<std::string>{"libvpx-vp9", "libopus"}));
+}
+
+TEST(Capture, OutputOptionsOfEachFileType) {
+  const struct {
+    const char* name;
+    const char* video;
+    const char* audio;
+    bool fastStart;
+  } cases[] = {
+      {"a.mp4", "libx264", "aac", true},
+      {"a.MOV", "libx264", "aac", true},
+      {"a.mkv", "libx264", "aac", false},
+      {"a.webm", "libvpx-vp9", "libopus", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> args = ffmpegArguments(160, 90, 10, 0.0, "mzk.mp3", c.name);
+    const auto after = [&](const char* option) {
+      const auto it = std::find(args.begin(), args.end(), option);
+      return it != args.end() && it + 1 != args.end() ? *(it + 1) : std::string("(absent)");
+    };
+    EXPECT_EQ(after("-c:v"), c.video);
+    EXPECT_EQ(after("-c:a"), c.audio);
+    EXPECT_EQ(after("-movflags"), c.fastStart ? "+faststart" : "(absent)");
+    EXPECT_EQ(after("-colorspace"), "bt709");
+    EXPECT_EQ(after("-color_primaries"), "bt709");
+    EXPECT_EQ(after("-color_trc"), "bt709");
+    EXPECT_EQ(after("-color_range"), "tv");
+    EXPECT_EQ(args.back(), std::string("file:") + c.name);
+  }
+}
+
+// Runs `arguments` (program looked up on PATH) and returns its standard output.
+std::string outputOf(const std::vector<std::string>& arguments) {
+  std::string output, error;
+  const int status = platform::runForOutput(platform::findOnPath(arguments[0].c_str()), arguments, &output, &error);
+  EXPECT_EQ(status, 0) << arguments[0] << " " << error;
+  return output;
+}
+
+// True when the MP4/MOV file's top-level "moov" box (the index) comes before its "mdat" box.
+bool indexAtTheFront(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::size_t at = 0;
+  while (at + 8 <= bytes.size()) {
+    std::uint64_t size = 0;
+    for (int i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(bytes[at + i]);
+    const std::string type = bytes.substr(at + 4, 4);
+    if (type == "moov") return true;
+    if (type == "mdat" || size < 8) return false;
+    at += size;
+  }
+  return false;
+}
+
+// Frames of four flat quadrants of known colours go through ffmpegArguments as the capture
+// feeds them. The file must carry the BT.709 limited-range tags, and the decoded 4:2:0 samples,
+// turned back into RGB with the BT.709 limited-range formulas, must give each quadrant's colour
+// within 2 code values: a BT.601 matrix or full range would miss by far more for these colours.
+TEST(Capture, EncodedColoursAreBt709LimitedRangeAndTagged) {
+  const std::string ffmpeg = platform::findOnPath("ffmpeg");
+  if (ffmpeg.empty() || platform::findOnPath("ffprobe").empty()) GTEST_SKIP() << "ffmpeg or ffprobe not on PATH";
+  signal(SIGPIPE, SIG_IGN);
+  constexpr int size = 64;  // four 32 x 32 quadrants, whole 2 x 2 chroma blocks each
+  const unsigned char colours[4][3] = {{200, 40, 40}, {30, 160, 220}, {90, 200, 60}, {120, 110, 170}};
+  std::string frame(size * size * 3, '\0');
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const unsigned char* rgb = colours[(y / 32) * 2 + x / 32];
+      for (int k = 0; k < 3; ++k) frame[(y * size + x) * 3 + k] = static_cast<char>(rgb[k]);
+    }
+  }
+  const struct {
+    const char* extension;
+    const char* videoCodec;
+    const char* audioCodec;
+  } cases[] = {
+      {".mp4", "h264", "aac"}, {".mov", "h264", "aac"}, {".mkv", "h264", "aac"}, {".webm", "vp9", "opus"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extension);
+    const std::string path = scratchPath(std::string("flat") + c.extension);
+    platform::PipedProcess encoder;
+    std::string error;
+    ASSERT_TRUE(encoder.start(ffmpeg, ffmpegArguments(size, size, 10, 100.0, DEMO_SOURCE_DIR "/data/mzk.mp3", path),
+                              &error))
+        << error;
+    for (int n = 0; n < 10; ++n) ASSERT_TRUE(encoder.write(frame.data(), frame.size()));
+    ASSERT_EQ(encoder.finish(), 0);
+
+    const std::string video = outputOf({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                        "stream=codec_name,pix_fmt,color_space,color_primaries,color_transfer,color_range",
+                                        "-of", "default=noprint_wrappers=1", path});
+    for (const std::string& expected :
+         {std::string("codec_name=") + c.videoCodec, std::string("pix_fmt=yuv420p"), std::string("color_space=bt709"),
+          std::string("color_primaries=bt709"), std::string("color_transfer=bt709"), std::string("color_range=tv")}) {
+      EXPECT_NE(video.find(expected + "\n"), std::string::npos) << expected << " not in:\n" << video;
+    }
+    const std::string audio = outputOf({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                                        "stream=codec_name", "-of", "default=noprint_wrappers=1", path});
+    EXPECT_EQ(audio, std::string("codec_name=") + c.audioCodec + "\n");
+    if (std::string(c.extension) != ".mkv" && std::string(c.extension) != ".webm") {
+      EXPECT_TRUE(indexAtTheFront(path)) << "no fast start: the index follows the media data";
+    }
+
+    // The first frame's samples as stored, 4:2:0 planar: Y, then U and V at half size.
+    const std::string yuv = outputOf({"ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo",
+                                      "-pix_fmt", "yuv420p", "pipe:1"});
+    ASSERT_EQ(yuv.size(), static_cast<std::size_t>(size * size * 3 / 2));
+    const auto sample = [&](std::size_t at) { return static_cast<unsigned char>(yuv[at]); };
+    for (int q = 0; q < 4; ++q) {
+      const int cx = (q % 2) * 32 + 16;
+      const int cy = (q / 2) * 32 + 16;
+      const double luma = (sample(cy * size + cx) - 16) / 219.0;
+      const std::size_t chroma = static_cast<std::size_t>((cy / 2) * (size / 2) + cx / 2);
+      const double cb = (sample(size * size + chroma) - 128) / 224.0;
+      const double cr = (sample(size * size * 5 / 4 + chroma) - 128) / 224.0;
+      const double rgb[3] = {luma + 1.5748 * cr, luma - 0.187324 * cb - 0.468124 * cr, luma + 1.8556 * cb};
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(rgb[k] * 255.0, colours[q][k], 2.0) << "quadrant " << q << " channel " << k;
+      }
+    }
+  }
 }
 
 TEST(Capture, ProgressLine) {

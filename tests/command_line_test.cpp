@@ -32,6 +32,9 @@ const Case cases[] = {
     {"negative", {"demo", "--res", "1280", "-720"}, false, 0, 0},
     {"empty", {"demo", "--res", "", "720"}, false, 0, 0},
     {"beyond any screen", {"demo", "--res", "99999999999", "720"}, false, 0, 0},
+    {"one argument WxH", {"demo", "--res", "1280x720"}, false, 0, 0},
+    {"attached WxH", {"demo", "--res=1280x720"}, false, 0, 0},
+    {"attached width, height after", {"demo", "--res=1280", "720"}, false, 0, 0},
 };
 
 TEST(CommandLine, TableOfArguments) {
@@ -102,6 +105,24 @@ const OptionCase optionCases[] = {
     {"start empty", {"demo", "--start", ""}, false, "", 60, false, false, 0.0, false, 0},
     {"start beyond any position", {"demo", "--start", "2000000000"}, false, "", 60, false, false, 0.0, false, 0},
     {"start missing", {"demo", "--start"}, false, "", 60, false, false, 0.0, false, 0},
+    {"values attached with =", {"demo", "--start=296", "--capture=x.mp4", "--fps=30"}, true, "x.mp4", 30, false,
+     false, 296.0, false, 0},
+    {"attached and separate mixed, the later wins", {"demo", "--fps=30", "--fps", "24"}, true, "", 24, false, false,
+     0.0, false, 0},
+    {"attached file name may start with dashes", {"demo", "--capture=--x.mp4"}, true, "--x.mp4", 60, false, false,
+     0.0, false, 0},
+    {"attached value keeps its own =", {"demo", "--capture=a=b.mp4"}, true, "a=b.mp4", 60, false, false, 0.0, false,
+     0},
+    {"-h", {"demo", "-h"}, true, "", 60, false, false, 0.0, true, 0},
+    {"-h wins over a near miss", {"demo", "--captur", "x.mp4", "-h"}, false, "", 60, false, false, 0.0, true, 0},
+    {"far from every option: warned", {"demo", "--fullscreen", "--", "--ca", "--speed"}, true, "", 60, false, false,
+     0.0, false, 4},
+    {"single dash ignored", {"demo", "-windowed", "-v"}, true, "", 60, false, false, 0.0, false, 0},
+    {"attached empty capture", {"demo", "--capture="}, false, "", 60, false, false, 0.0, false, 0},
+    {"attached empty fps", {"demo", "--fps="}, false, "", 60, false, false, 0.0, false, 0},
+    {"attached junk start", {"demo", "--start=soon"}, false, "", 60, false, false, 0.0, false, 0},
+    {"flag given a value", {"demo", "--windowed=yes"}, false, "", 60, false, false, 0.0, false, 0},
+    {"near miss", {"demo", "--captur", "x.mp4"}, false, "", 60, false, false, 0.0, false, 0},
 };
 
 TEST(CommandLine, TableOfOptions) {
@@ -142,6 +163,66 @@ TEST(CommandLine, RefusalsNameTheOptionAndTheValue) {
   }
 }
 
+// An unknown option near a known one is refused, naming what was typed and what was meant; the
+// walk stops there. Far ones stay warnings (the table above).
+TEST(CommandLine, NearMissesAreRefusedWithASuggestion) {
+  const struct {
+    const char* typed;
+    const char* meant;
+  } cases[] = {
+      {"--captur", "--capture"},   // a letter short
+      {"--captrue", "--capture"},  // two letters swapped
+      {"--window", "--windowed"},  // the first letters
+      {"--cap", "--capture"},
+      {"--windowd", "--windowed"},
+      {"--vsnyc", "--vsync"},
+      {"--strat=296", "--start"},  // the name before = is what counts
+      {"--fsp", "--fps"},
+      {"--rez", "--res"},
+      {"--hlep", "--help"},
+      {"--verison", "--version"},
+      {"--Windowed", "--windowed"},
+  };
+  for (const auto& c : cases) {
+    const char* args[] = {"demo", "--res", "640", "480", c.typed, "x.mp4"};
+    const CommandLine line = parseCommandLine(6, args, 1920, 1080);
+    ASSERT_FALSE(line.valid) << c.typed;
+    std::string typed = c.typed;
+    typed = typed.substr(0, typed.find('='));
+    EXPECT_EQ(line.error, typed + ": unknown option; did you mean " + c.meant + "?");
+    EXPECT_TRUE(line.warnings.empty()) << c.typed;
+  }
+}
+
+TEST(CommandLine, ResInOneArgumentGetsTheTwoArgumentHint) {
+  const struct {
+    std::vector<const char*> args;
+    const char* hint;
+  } cases[] = {
+      {{"demo", "--res", "1280x720"}, "use --res 1280 720"},
+      {{"demo", "--res", "1920X1080", "--windowed"}, "use --res 1920 1080"},
+      {{"demo", "--res=1280x720"}, "use --res 1280 720"},
+      {{"demo", "--res=1280", "720"}, "use --res W H"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
+    ASSERT_FALSE(line.valid);
+    EXPECT_EQ(line.error.rfind("--res", 0), 0u) << line.error;
+    EXPECT_EQ(line.error.substr(line.error.size() - std::string(c.hint).size()), c.hint) << line.error;
+  }
+}
+
+TEST(CommandLine, VersionAnywhereHelpFirst) {
+  const char* version[] = {"demo", "--fps", "0", "--version"};
+  const CommandLine line = parseCommandLine(4, version, 1920, 1080);
+  EXPECT_TRUE(line.version);
+  EXPECT_FALSE(line.help);
+  const char* both[] = {"demo", "--version", "-h"};
+  const CommandLine helpToo = parseCommandLine(3, both, 1920, 1080);
+  EXPECT_TRUE(helpToo.version);
+  EXPECT_TRUE(helpToo.help);
+}
+
 TEST(CommandLine, UnknownOptionWarning) {
   const char* args[] = {"demo", "--fullscreen", "--res", "640", "480"};
   const CommandLine line = parseCommandLine(5, args, 1920, 1080);
@@ -151,7 +232,7 @@ TEST(CommandLine, UnknownOptionWarning) {
 
 TEST(CommandLine, HelpListsEveryOptionOnItsOwnLineAndTheKeys) {
   const std::string help = helpText();
-  for (const char* option : {"--res", "--windowed", "--vsync", "--start", "--capture", "--fps", "--help"}) {
+  for (const char* option : {"--res", "--windowed", "--vsync", "--start", "--capture", "--fps", "--help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Escape", "Left", "Up", "Right", "Down", "Alt+Enter", "Alt+F4"}) EXPECT_NE(help.find(key), std::string::npos) << key;

@@ -80,4 +80,18 @@ TEST(PipedProcess, MissingProgramIsNamed) {
   EXPECT_EQ(missing.finish(), -1);
 }
 
+// The whole of a standard output larger than a pipe's buffer, the exit code, and a program that
+// cannot be run named with -1.
+TEST(RunForOutput, CollectsTheOutputAndTheExitCode) {
+  std::string output, error;
+  EXPECT_EQ(platform::runForOutput("/bin/sh", {"sh", "-c", "head -c 300000 /dev/zero | tr '\\0' x; echo; exit 4"},
+                                   &output, &error),
+            4);
+  EXPECT_EQ(output, std::string(300000, 'x') + "\n");
+  EXPECT_EQ(platform::runForOutput("/bin/sh", {"sh", "-c", "kill -TERM $$"}, &output, &error), 128 + SIGTERM);
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(platform::runForOutput("/nonexistent/ffmpeg", {"ffmpeg", "-encoders"}, &output, &error), -1);
+  EXPECT_NE(error.find("/nonexistent/ffmpeg"), std::string::npos) << error;
+}
+
 }  // namespace

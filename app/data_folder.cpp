@@ -1,0 +1,78 @@
+#include "app/data_folder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/build_info.h"
+#include "app/exit_codes.h"
+#include "app/globals.h"
+#include "app/music.h"
+#include "gfx/programs.h"
+#include "platform/program_folder.h"
+#include "platform/window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::vector<std::string> dataFolderCandidates(const std::string& current, const std::string& programFolder) {
+  std::vector<fs::path> paths{fs::path(current)};
+  if (!programFolder.empty()) {
+    const fs::path program(programFolder);
+    paths.push_back(program);
+    paths.push_back(program / "data");
+    paths.push_back(program / dataFromProgram);
+  }
+  paths.push_back(fs::path(installedDataFolder));
+  std::vector<std::string> folders;
+  for (const fs::path& path : paths) {
+    std::string folder = path.lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  return folders;
+}
+
+bool holdsData(const std::string& folder) {
+  const fs::path base(folder);
+  if (isFile(base / musicFile)) return true;
+  for (const ProgramRow& row : programTable) {
+    if (isFile(base / row.vertexFile) || isFile(base / row.fragmentFile)) return true;
+  }
+  for (const char* caption : captionFiles) {
+    if (isFile(base / caption)) return true;
+  }
+  return false;
+}
+
+int enterDataFolder() {
+  std::error_code error;
+  const std::string current = fs::current_path(error).string();
+  const std::vector<std::string> folders = dataFolderCandidates(current, platform::programFolder());
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (!holdsData(folders[i])) continue;
+    if (i == 0) return 0;
+    fs::current_path(folders[i], error);
+    if (error) {
+      const std::string text = "data: cannot change into " + folders[i] + ": " + error.message();
+      platform::showMessageBox("Error", text.c_str());
+      return exitMusic;
+    }
+    std::fprintf(stderr, "data: using %s\n", folders[i].c_str());
+    return 0;
+  }
+  std::string text = std::string("Failed to load music: ") + musicFile +
+                     " and the other data files are in none of these folders:";
+  for (const std::string& folder : folders) text += "\n  " + folder;
+  platform::showMessageBox("Error", text.c_str());
+  return exitMusic;
+}
