@@ -24,24 +24,6 @@ plays_and_quits() {
   [ "$DEMO_CODE" = 0 ] || fail "$1: exit code after Escape $DEMO_CODE, expected 0"
 }
 
-# ends_dismissing SECONDS: waits for the program to end, dismissing an error box where SDL
-# shows one (Return); sets DEMO_CODE.
-ends_dismissing() {
-  local box
-  DEMO_CODE=timeout
-  for _ in $(seq $(($1 * 10))); do
-    if ! kill -0 "$DEMO_PID" 2>/dev/null; then
-      DEMO_CODE=0
-      wait "$DEMO_PID" || DEMO_CODE=$?
-      DEMO_PID=""
-      return 0
-    fi
-    box=$(xwininfo -root -children 2>/dev/null | awk 'index($0, "\"Error\"") { print $1; exit }')
-    [ -z "$box" ] || press "$box" Return
-    sleep 0.1
-  done
-}
-
 program_folder=$(dirname "$DEMO")
 empty="$WORK/empty"
 mkdir -p "$empty"
@@ -67,7 +49,7 @@ grep -qx "data: using $WORK/installed/share/cylindrica" "$WORK/demo.err" ||
 mkdir -p "$WORK/alone/bin"
 cp "$DEMO" "$WORK/alone/bin/demo"
 launch "$empty" "$WORK/alone/bin/demo" --res 320 180
-ends_dismissing 30
+wait_dismissing 30
 [ "$DEMO_CODE" = 2 ] || fail "no data: exit code $DEMO_CODE, expected 2"
 grep -q "^Error: Failed to load music: mzk.mp3 and the other data files are in none of these folders:" \
   "$WORK/demo.err" || fail "no data: no message"
@@ -80,7 +62,7 @@ done
 data=$(make_data_dir)
 rm "$data/mzk.mp3"
 launch "$data" "$DEMO" --res 320 180
-ends_dismissing 60
+wait_dismissing 60
 [ "$DEMO_CODE" = 2 ] || fail "mzk.mp3 missing: exit code $DEMO_CODE, expected 2"
 grep -qx "mzk.mp3: No such file or directory" "$WORK/demo.err" || fail "mzk.mp3 missing: no 'mzk.mp3: No such file or directory' line"
 ! grep -q "data: using" "$WORK/demo.err" || fail "mzk.mp3 missing: another folder's data was used"

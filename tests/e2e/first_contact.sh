@@ -34,27 +34,24 @@ done
 
 start_display
 
+# One check while a refusal is awaited: notes in WINDOW_SEEN a window of the demo, dismisses an
+# error box, then tells whether the program has exited.
+refusal_awaited() {
+  if xwininfo -root -children 2>/dev/null | grep -q '"Demo'; then WINDOW_SEEN=yes; fi
+  dismissed_and_exited
+}
+
 # refused_before_window ARGS... MESSAGE: the program ends with exit code 10 and "Error: MESSAGE"
 # on standard error, and no window of the demo appears meanwhile (an error box, where SDL can
 # show one, is dismissed with Return); nothing is built or written.
 refused_before_window() {
-  local message="${*: -1}" box
+  local message="${*: -1}"
   set -- "${@:1:$#-1}"
   launch "$data" -u SDL_VIDEODRIVER -- "$@"
-  DEMO_CODE=timeout
-  for _ in $(seq 300); do
-    if ! kill -0 "$DEMO_PID" 2>/dev/null; then
-      DEMO_CODE=0
-      wait "$DEMO_PID" || DEMO_CODE=$?
-      DEMO_PID=""
-      break
-    fi
-    ! xwininfo -root -children 2>/dev/null | grep -q '"Demo' || fail "$*: the demo's window opened"
-    if box=$(xwininfo -root -children 2>/dev/null | awk 'index($0, "\"Error\"") { print $1; exit }') && [ -n "$box" ]; then
-      press "$box" Return
-    fi
-    sleep 0.1
-  done
+  WINDOW_SEEN=""
+  poll 30 refusal_awaited || fail "$*: never ended (still running after 30 s)"
+  collect_exit
+  [ -z "$WINDOW_SEEN" ] || fail "$*: the demo's window opened"
   [ "$DEMO_CODE" = 10 ] || fail "$*: exit code $DEMO_CODE, expected 10"
   grep -qF -- "Error: $message" "$WORK/demo.err" || fail "$*: no 'Error: $message' on standard error"
   ! grep -q "^shader" "$WORK/demo.err" || fail "$*: shaders were built before the refusal"
