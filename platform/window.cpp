@@ -119,7 +119,9 @@ std::string windowSystemDrivers() {
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* driver = SDL_GetVideoDriver(i);
     for (const char* name : windowSystems) {
-      if (driver && std::strcmp(driver, name) == 0) list += (list.empty() ? "" : ",") + std::string(driver);
+      if (!driver || std::strcmp(driver, name) != 0) continue;
+      if (!list.empty()) list += ',';
+      list += driver;
     }
   }
   return list;
