@@ -14,6 +14,7 @@ mkdir -p "$out"
 # capture DIR ARGS...: runs a capture in DIR and waits for it; sets DEMO_CODE.
 capture() {
   local dir="$1"; shift
+  fresh_output
   (cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$DEMO" "$@") \
     >"$WORK/demo.out" 2>"$WORK/demo.err" &
   DEMO_PID=$!

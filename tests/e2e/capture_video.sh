@@ -9,6 +9,7 @@ source "$(dirname "$0")/lib/pictures.bash"
 data=$(make_data_dir)
 # capture ARGS...: runs a capture in the data folder in the background, without a display.
 capture() {
+  fresh_output
   (cd "$data" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$DEMO" "$@") \
     >"$WORK/demo.out" 2>"$WORK/demo.err" &
   DEMO_PID=$!
@@ -45,6 +46,7 @@ done
 # Ctrl+C once the capture of the whole demo is under way: its progress line has counted 10
 # frames or more. DISPLAY names a display that does not exist: the capture renders offscreen
 # all the same.
+fresh_output
 (cd "$data" && exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:12345 "$DEMO" --capture "$WORK/stopped.mp4" --res 160 90 --fps 10) \
   >"$WORK/demo.out" 2>"$WORK/demo.err" &
 DEMO_PID=$!

@@ -10,6 +10,7 @@ start_display
 # and demo.err.
 launch() {
   local dir="$1" program="$2"; shift 2
+  fresh_output
   (cd "$dir" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$program" "$@") \
     >"$WORK/demo.out" 2>"$WORK/demo.err" &
   DEMO_PID=$!

@@ -14,6 +14,7 @@ launch() {
   local changes=()
   while [ "$1" != "--" ]; do changes+=("$1"); shift; done
   shift
+  fresh_output
   (cd "$dir" && exec env "${changes[@]}" SDL_AUDIODRIVER=dummy "$DEMO" "$@") >"$WORK/demo.out" 2>"$WORK/demo.err" &
   DEMO_PID=$!
 }

@@ -89,11 +89,17 @@ make_data_dir() {
   echo "$dir"
 }
 
+# fresh_output: empties $WORK/demo.out and demo.err before a program starts in the background.
+# The background start's own redirection empties them only once its process runs, so a check
+# made at once could still read the previous run's lines.
+fresh_output() { : >"$WORK/demo.out"; : >"$WORK/demo.err"; }
+
 # start_demo DIR ARGS...: runs the demo in DIR in the background, sound into $SOUND; output in
 # $WORK/demo.out/.err. DEMO_ENV="NAME=value ..." adds to (or overrides) its environment.
 start_demo() {
   local dir="$1"; shift
   rm -f "$SOUND"
+  fresh_output
   # shellcheck disable=SC2086  # DEMO_ENV is a list of NAME=value words
   (cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$SOUND" \
     ${DEMO_ENV:-} "$DEMO" "$@") >"$WORK/demo.out" 2>"$WORK/demo.err" &
