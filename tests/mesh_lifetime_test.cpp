@@ -12,6 +12,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
 struct BufferNames {
   GLuint vertex;
   GLuint index;
@@ -59,9 +71,14 @@ TEST(MeshLifetimeTest, TenThousandSceneCallsKeepBuffersAndMemoryFlat) {
   });
   EXPECT_EQ(live, 0);
   // Kept buffers grow llvmpipe's resident memory by about 3.6 KB a call (over 30 MB here);
-  // released ones leave it flat, give or take the driver's pools still settling.
-  EXPECT_LT(after - before, std::int64_t{16} << 20)
-      << "resident memory grew from " << before << " to " << after;
+  // released ones leave it flat, give or take the driver's pools still settling. Under
+  // AddressSanitizer the driver's freed blocks sit in the sanitizer's quarantine and per-thread
+  // caches, so resident memory follows the sanitizer (32 MB once, on a loaded machine) rather
+  // than the buffers; there the liveness count above is the check, and the plain build keeps this.
+  if (!addressSanitizer) {
+    EXPECT_LT(after - before, std::int64_t{16} << 20)
+        << "resident memory grew from " << before << " to " << after;
+  }
 }
 
 // A released mesh leaves its attribute arrays enabled with their buffer gone. A later pass
