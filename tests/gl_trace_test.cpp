@@ -1,4 +1,4 @@
-// Every GL call of whole frames, compared with tests/golden/gl_trace.txt: for each beat the
+// Every GL call of whole frames, compared with tests/gl_trace.txt: for each beat the
 // number of calls and a digest of the calls in order with every argument, uniform value, buffer
 // content and looked-up name. A change that is not meant to change the picture keeps every line;
 // tools/update_golden.sh rewrites the file (DEMO_UPDATE_GOLDEN=1) with the reference frames.
@@ -26,7 +26,7 @@ const double traceBeats[] = {0,   0.37, 16,  31.99, 32,  48,  64,  80,  112, 128
                              160, 176, 192, 208, 224, 240, 256, 258, 262, 266, 270,
                              274, 278, 282, 286, 290, 294, 299.5, 303.99, 304, 310.25};
 
-const std::string tracePath = std::string(DEMO_SOURCE_DIR) + "/tests/golden/gl_trace.txt";
+const std::string tracePath = std::string(DEMO_SOURCE_DIR) + "/tests/gl_trace.txt";
 
 std::string traceLine(double beat, const GlRecording& recording) {
   char line[128];
