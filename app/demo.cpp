@@ -1,5 +1,6 @@
 #include "app/demo.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/data_folder.h"
 #include "app/exit_codes.h"
 #include "app/frame.h"
+#include "app/frame_log.h"
 #include "app/globals.h"
 #include "app/music.h"
 #include "app/startup.h"
@@ -57,14 +59,17 @@ int runDemo(int argc, char** argv) {
   config.startBeat = line.startBeat;
   if (const int failure = startUp(config)) return failure;
 
+  openFrameLog();
   platform::Message message;
   while (message.kind != platform::MessageKind::Quit) {
     if (platform::peekMessage(message)) {
       platform::dispatchMessage(message);
       continue;
     }
+    const auto clockRead = std::chrono::steady_clock::now();
     const double beat = currentBeatTime();
     drawFrameAt(beat);
+    logFrame(clockRead, std::chrono::steady_clock::now(), beat);
   }
   return message.exitCode;
 }

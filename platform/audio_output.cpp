@@ -116,6 +116,12 @@ void mixStreams(const std::vector<OutputStream*>& streams, std::uint8_t* buffer,
 
 void AudioOutput::fill(std::uint8_t* buffer, int bytes) {
   const AudioTime now = clock_();
+  // A device that SDL has found gone (a sound server that ended, a card unplugged) is still
+  // called at its own rate with nowhere to play: the streams go on as on a silent clock.
+  if (device_ != 0 && !lostReported_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
+    lostReported_ = true;
+    std::fprintf(stderr, "audio: the output device is gone; playing on a silent clock\n");
+  }
   std::lock_guard lock(mutex);
   mixStreams(streams_, buffer, bytes, now);
 }

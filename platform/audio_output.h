@@ -50,13 +50,14 @@ class AudioOutput {
   void detach(OutputStream* stream);
 
   // The device callback: mixStreams on the attached streams under the lock, as of the clock's
-  // time.
+  // time. The first call after the device is lost says so on standard error.
   void fill(std::uint8_t* buffer, int bytes);
 
  private:
   const AudioClock clock_;
   std::uint32_t device_ = 0;
   std::int64_t latencyBytes_ = 0;
+  bool lostReported_ = false;  // the device's audio thread only
   std::vector<OutputStream*> streams_;
 };
 

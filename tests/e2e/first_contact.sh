@@ -64,13 +64,15 @@ refused_before_window --res 1280x720 "--res: '1280x720' is not a screen size"
 grep -qF "use --res 1280 720" "$WORK/demo.err" || fail "--res 1280x720: no hint 'use --res 1280 720'"
 refused_before_window --res=1280x720 "--res=1280x720: the width and height are two arguments; use --res 1280 720"
 
-# --start=296: the last 8 beats (3.2 s), then the program ends by itself with 0.
-launch "$data" -u SDL_VIDEODRIVER -- --res 320 180 --windowed --start=296
+# --start=296: the last 8 beats (3.2 s), then the program ends by itself with 0: by then its
+# sound device has taken those 8 beats of music and little more (the beat past the end and the
+# buffers), however slowly the machine draws.
+start_demo "$data" --res 320 180 --windowed --start=296
 find_window "Demo" 60 >/dev/null || fail "--start=296: no window named Demo appeared"
-shown_at=$SECONDS
-wait_demo 30
+wait_demo 60
 [ "$DEMO_CODE" = 0 ] || fail "--start=296: exit code $DEMO_CODE, expected 0"
-[ $((SECONDS - shown_at)) -le 10 ] || fail "--start=296: took $((SECONDS - shown_at)) s after the window appeared to end"
+[ "$(music_bytes)" -le $((10 * BEAT_BYTES)) ] ||
+  fail "--start=296: the sound device took $(( $(music_bytes) / BEAT_BYTES )) beats of music before the end, 8 expected"
 
 # -h and --version print and end at once, whatever else the command line holds.
 "$DEMO" --captur x.mp4 -h >"$WORK/help.out" 2>"$WORK/help.err" || fail "-h: exit code $?"
