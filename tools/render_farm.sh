@@ -289,7 +289,7 @@ fi
 mv -f "$partial" "$output"
 partial=""
 frames=$((stop_frame - first_frame))
-hosts=$(awk -F'\t' 'NR > 1 { n[$2 == ":" ? "this machine" : $2]++ } END { for (h in n) printf "%s%s x%d", sep, h, n[h]; sep = ", " }' \
+hosts=$(awk -F'\t' 'NR > 1 { n[$2 == ":" ? "this machine" : $2]++ } END { for (h in n) { printf "%s%s x%d", sep, h, n[h]; sep = ", " } }' \
   "$work/joblog")
 echo "render_farm: wrote $output: $frames frames, $(awk -v f="$frames" -v r="$fps" 'BEGIN { printf "%.2f", f / r }') s" \
   "at $fps fps from $segments segments in $((SECONDS - began)) s (segments per worker: $hosts)" >&2
