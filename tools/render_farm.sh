@@ -229,9 +229,33 @@ done
 status=0
 wait "$parallel_pid" || status=$?
 parallel_pid=""
-printf '\rrender_farm: segments done %d/%d\n' "$(done_count)" "$segments" >&2
+count=$(done_count)
+[ "$count" = "$shown" ] || printf '\rrender_farm: segments done %d/%d ' "$count" "$segments" >&2
+echo >&2
+
+# clean_workers: after a stop or a failure, which ends the jobs without parallel's --cleanup,
+# removes the work folder from every ssh worker (a worker that does not answer in 30 s is
+# named and left).
+clean_workers() {
+  local login host command pids=() hosts=()
+  for login in "${worker_list[@]}"; do
+    [[ "$login" =~ ^[0-9]+/ ]] && login="${login#*/}"
+    [ "$login" = ":" ] && continue
+    host="${login##* }"
+    command="${ssh_command:-ssh}"
+    [ "$host" = "$login" ] || command="${login% *}"
+    # shellcheck disable=SC2086  # the ssh command is a command line, as parallel takes it
+    timeout 30 $command "$host" "rm -rf -- $(printf '%q' "$work")" </dev/null >/dev/null 2>&1 &
+    pids+=($!)
+    hosts+=("$host")
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || echo "render_farm: could not remove $work from worker ${hosts[$i]}" >&2
+  done
+}
 
 if [ -n "$stopped" ]; then
+  clean_workers
   echo "render_farm: stopped; $output not written" >&2
   exit 130
 fi
@@ -247,6 +271,7 @@ failed_segment() {
 if [ "$status" -ne 0 ]; then
   failure=$(failed_segment || true)
   if [ -z "$failure" ]; then
+    clean_workers
     echo "render_farm: GNU parallel failed (exit code $status) before any segment ended; see its message above" >&2
     exit 1
   fi
@@ -258,6 +283,7 @@ if [ "$status" -ne 0 ]; then
   echo "render_farm: segment $number/$segments (frames $a to $((b - 1)), --start $beat_a --end $beat_b) failed" \
     "on worker $host: exit code $code$([ "$signal" = 0 ] || echo ", signal $signal"); its log: $log" >&2
   tail -5 "$log" | tr '\r' '\n' | grep -v '^shader' | tail -3 | sed 's/^/  /' >&2
+  clean_workers
   echo "render_farm: $output not written" >&2
   exit 1
 fi
@@ -289,7 +315,7 @@ fi
 mv -f "$partial" "$output"
 partial=""
 frames=$((stop_frame - first_frame))
-hosts=$(awk -F'\t' 'NR > 1 { n[$2 == ":" ? "this machine" : $2]++ } END { for (h in n) { printf "%s%s x%d", sep, h, n[h]; sep = ", " } }' \
+per_worker=$(awk -F'\t' 'NR > 1 { n[$2 == ":" ? "this machine" : $2]++ } END { for (h in n) { printf "%s%s x%d", sep, h, n[h]; sep = ", " } }' \
   "$work/joblog")
 echo "render_farm: wrote $output: $frames frames, $(awk -v f="$frames" -v r="$fps" 'BEGIN { printf "%.2f", f / r }') s" \
-  "at $fps fps from $segments segments in $((SECONDS - began)) s (segments per worker: $hosts)" >&2
+  "at $fps fps from $segments segments in $((SECONDS - began)) s (segments per worker: $per_worker)" >&2
