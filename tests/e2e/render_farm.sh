@@ -10,6 +10,7 @@
 #   and the home folder are folders of this script's temporary folder (so the workers' files
 #   are apart from the farm's, and nothing is written elsewhere). Same frames; the workers'
 #   folders are left empty.
+# - --end at or before --start: refused with exit code 10 by the program and by the farm.
 # - A segment that fails (a program that refuses beat 31): non-zero exit, a message naming
 #   segment 2 and its log, no output file, no work folder left.
 source "$(dirname "$0")/lib/common.bash" "$@"
@@ -28,6 +29,18 @@ stop_sshd() {
   fi
 }
 trap 'stop_sshd; cleanup' EXIT
+
+# An --end at or before the --start is refused before anything opens, by the program and by the
+# farm alike (exit code 10, the message naming the option and its value).
+code=0
+(cd "$SOURCE_DIR/data" && env -u DISPLAY "$DEMO" --capture "$WORK/no.mp4" --end 30 --start 40) \
+  >"$WORK/refused.out" 2>"$WORK/refused.err" || code=$?
+[ "$code" = 10 ] && grep -q -- "--end: '30' is not after the start (--start 40)" "$WORK/refused.err" ||
+  fail "the program took --end 30 --start 40 (exit code $code): $(tail -2 "$WORK/refused.err")"
+code=0
+"$FARM" --demo "$DEMO" --end 30 --start 40 "$WORK/no.mp4" >"$WORK/refused.out" 2>"$WORK/refused.err" || code=$?
+[ "$code" = 10 ] && grep -q -- "--end: '30' is not after --start 40" "$WORK/refused.err" ||
+  fail "the farm took --end 30 --start 40 (exit code $code): $(tail -2 "$WORK/refused.err")"
 
 # The single capture of the range, the reference.
 (cd "$SOURCE_DIR/data" && env -u DISPLAY -u WAYLAND_DISPLAY "$DEMO" --capture "$WORK/single.mp4" "${range[@]}") \
