@@ -300,6 +300,10 @@ while read -r number a b _; do
   [ "$count" = "$((b - a))" ] ||
     { echo "render_farm: segment $number holds $count frames, planned $((b - a)) (frames $a to $((b - 1)))" >&2; exit 1; }
   echo "file 'video_$number.$segment_extension'" >>"$list"
+  # WebM stores times in milliseconds and starts its video after the sound's pre-skip: the
+  # segment's own length would be rounded and shifted, so the length of its frames is given.
+  [ "$segment_extension" = mp4 ] ||
+    awk -v f="$((b - a))" -v r="$fps" 'BEGIN { printf "duration %.6f\n", f / r }' >>"$list"
 done <"$work/segments.txt"
 
 # The join: video copied as encoded, the music from the first frame's time, padded with silence
