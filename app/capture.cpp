@@ -109,13 +109,13 @@ int checkEncoders(const std::string& ffmpeg, const std::string& outputName) {
 
 double captureBeat(std::int64_t frame, int fps) { return static_cast<double>(frame) / fps * 2.5; }
 
-CapturePlan planCapture(double startBeat, int fps) {
+CapturePlan planCapture(double startBeat, int fps, double endBeat) {
   CapturePlan plan;
   std::int64_t k = static_cast<std::int64_t>(std::ceil(startBeat / 2.5 * fps));
   while (k > 0 && captureBeat(k - 1, fps) >= startBeat) --k;
   while (captureBeat(k, fps) < startBeat) ++k;
   plan.firstFrame = k;
-  while (!timelineStep(captureBeat(k, fps)).quit) ++k;
+  while (captureBeat(k, fps) < endBeat && !timelineStep(captureBeat(k, fps)).quit) ++k;
   plan.frameCount = k - plan.firstFrame;
   plan.audioStart = static_cast<double>(plan.firstFrame) / fps;
   return plan;
@@ -162,8 +162,11 @@ int checkCapture(const CommandLine& line) {
     std::fprintf(stderr, "--capture: '%s': there is no folder %s\n", name.c_str(), folder.c_str());
     return exitCommandLine;
   }
-  const CapturePlan plan = planCapture(line.startBeat, line.fps);
-  if (plan.frameCount == 0) return fail("no frame to capture between the start beat and the end of the demo");
+  const CapturePlan plan = planCapture(line.startBeat, line.fps, line.endBeat);
+  if (plan.frameCount == 0) {
+    return fail(line.endBeat == noEndBeat ? "no frame to capture between the start beat and the end of the demo"
+                                          : "no frame to capture between the start beat and the end beat (--end)");
+  }
   if (screenWidth % 2 != 0 || screenHeight % 2 != 0) {
     std::fprintf(stderr, "--res: %dx%d cannot be captured: 4:2:0 video needs an even width and height\n",
                  screenWidth, screenHeight);
@@ -173,7 +176,7 @@ int checkCapture(const CommandLine& line) {
 }
 
 int runCapture(const CommandLine& line, const std::string& outputPath) {
-  const CapturePlan plan = planCapture(line.startBeat, line.fps);
+  const CapturePlan plan = planCapture(line.startBeat, line.fps, line.endBeat);
   const std::string ffmpeg = platform::findOnPath("ffmpeg");
   if (ffmpeg.empty()) return fail("ffmpeg not found on PATH (on Debian: apt-get install ffmpeg)");
   if (const int failure = checkEncoders(ffmpeg, line.captureFile)) return failure;

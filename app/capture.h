@@ -4,6 +4,7 @@
 // it with "mzk.mp3" into the file type of the output's name (app/capture_format.h). No sound
 // device is used.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,16 @@ double captureBeat(std::int64_t frame, int fps);
 
 struct CapturePlan {
   std::int64_t firstFrame = 0;  // the first frame whose beat is >= the start beat
-  std::int64_t frameCount = 0;  // frames from firstFrame until the timeline asks to quit
+  std::int64_t frameCount = 0;  // frames from firstFrame whose beat is < the end beat, up to
+                                // the first at which the timeline asks to quit
   double audioStart = 0.0;      // seconds into the music: firstFrame / fps
 };
 
-// Frames keep their numbers whatever the start: a capture from a later beat holds the same
-// frames as the end of a whole one.
-CapturePlan planCapture(double startBeat, int fps);
+// Frames keep their numbers whatever the start and end: the captures of [a, b) and [b, c) hold
+// together exactly the frames of [a, c), and a capture from a later beat the same frames as the
+// end of a whole one.
+CapturePlan planCapture(double startBeat, int fps,
+                        double endBeat = std::numeric_limits<double>::infinity());
 
 // The ffmpeg command (argv[0] = "ffmpeg"): raw RGB24 width x height frames at fps on standard
 // input, the music from audioStart as second input padded with silence, cut to the video's

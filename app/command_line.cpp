@@ -60,6 +60,7 @@ const Option options[] = {
      "render to a video file through ffmpeg instead of playing, no sound device:\n"
      ".mp4, .mkv, .mov (H.264 + AAC) or .webm (VP9 + Opus); overwritten if it exists"},
     {"--fps", "N", "frames a second of --capture, 1 to 240 (default 60)"},
+    {"--end", "BEAT", "end --capture before this beat, after --start (default: the end)"},
     {"--help", nullptr, "print this help and exit (also -h)"},
     {"--version", nullptr, "print the name, version and build type and exit"},
 };
@@ -145,6 +146,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) line.help = true;
     if (std::strcmp(argv[i], "--version") == 0) line.version = true;
   }
+  std::string startText = "0";  // the values as typed, for the --end refusal
+  std::string endText;
   for (int i = 0; i < argc; ++i) {
     const char* arg = argv[i];
     const std::string_view whole(arg);
@@ -210,7 +213,18 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
         refuse(line, option->name, value, "a beat (a number from 0 on, such as 96 or 100.5)");
         return line;
       }
+      startText = value;
+    } else if (name == "--end") {
+      if (!parseBeat(value, &line.endBeat)) {
+        refuse(line, option->name, value, "a beat (a number from 0 on, such as 96 or 100.5)");
+        return line;
+      }
+      endText = value;
     }
+  }
+  if (line.endBeat <= line.startBeat) {
+    line.valid = false;
+    line.error = "--end: '" + endText + "' is not after the start (--start " + startText + ")";
   }
   return line;
 }

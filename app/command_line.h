@@ -5,8 +5,12 @@
 // argument after it ("--fps 30"). Arguments that do not start with "--" are ignored, "-h" but
 // one. An unknown "--" option near a known one (a typo, or its first letters) is refused with
 // "did you mean"; any other is ignored with a warning.
+#include <limits>
 #include <string>
 #include <vector>
+
+// --end not given: a capture runs on until the timeline ends.
+inline constexpr double noEndBeat = std::numeric_limits<double>::infinity();
 
 struct CommandLine {
   int width = 1920;          // pixels, --res
@@ -16,6 +20,7 @@ struct CommandLine {
   bool windowed = false;     // --windowed: a resizable window, no display-mode switch, cursor shown
   bool vsync = false;        // --vsync: swap interval 1 instead of 0
   double startBeat = 0.0;    // --start BEAT: beats from the start of the music, >= 0
+  double endBeat = noEndBeat;  // --end BEAT: a capture holds the frames before it; > startBeat
   bool help = false;         // --help or -h anywhere: print helpText() and exit 0
   bool version = false;      // --version anywhere (and no --help): print versionText() and exit 0
   bool valid = true;         // false: `error` names the option and the value at fault
@@ -28,7 +33,8 @@ struct CommandLine {
 // A value that is not a whole number from 1 to maxScreenSize is refused, "WxH" and "--res=..."
 // with the hint "use --res W H". Every other option that lacks its value, has one out of range,
 // or has a value it does not take ("--vsync=1"), is refused. The walk stops at the first
-// refusal; `error` then names the option and the value.
+// refusal; `error` then names the option and the value. After the walk, an --end at or before
+// the --start (in force after every option, whatever their order) is refused.
 CommandLine parseCommandLine(int argc, const char* const* argv, int width, int height);
 
 // Every option, one line each, then the keys.

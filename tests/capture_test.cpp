@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/capture_format.h"
+#include "app/command_line.h"
 #include "platform/process.h"
 #include "support/scratch_files.h"
 
@@ -48,6 +50,71 @@ TEST(Capture, FirstFrameIsTheFirstAtOrAfterTheStart) {
       const CapturePlan plan = planCapture(start, fps);
       EXPECT_GE(captureBeat(plan.firstFrame, fps), start) << fps << " " << start;
       EXPECT_LT(captureBeat(plan.firstFrame - 1, fps), start) << fps << " " << start;
+    }
+  }
+}
+
+TEST(Capture, PlanFromStartBeatToEndBeat) {
+  const struct {
+    double start;
+    double end;
+    int fps;
+    std::int64_t firstFrame;
+    std::int64_t frameCount;
+  } cases[] = {
+      {0.0, 304.0, 60, 0, 7296},     // the timeline's own end
+      {0.0, 0.1, 60, 0, 3},          // beats 0, 1/24, 2/24; 3/24 = 0.125 is past the end
+      {280.0, 284.0, 10, 1120, 16},  // beats 280 to 283.75 by quarters
+      {280.0, 280.25, 10, 1120, 1},  // the end is the next frame's beat: not included
+      {280.0, 280.1, 10, 1120, 1},
+      {280.1, 280.2, 10, 1121, 0},   // no frame's beat lies between
+      {296.0, 1000.0, 10, 1184, 32}, // the timeline quits at 304 before the end
+      {31.9, 32.1, 30, 383, 3},      // 31.916667, 32 and 32.083333: across the section change
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "[" << c.start << ", " << c.end << ") at " << c.fps << " fps");
+    const CapturePlan plan = planCapture(c.start, c.fps, c.end);
+    EXPECT_EQ(plan.firstFrame, c.firstFrame);
+    EXPECT_EQ(plan.frameCount, c.frameCount);
+    EXPECT_EQ(plan.audioStart, static_cast<double>(c.firstFrame) / c.fps);
+  }
+}
+
+// Segments [a, b) and [b, c) hold together exactly the frames of [a, c), the second starting
+// where the first stops, for boundaries on a frame's beat, between two frames' beats, or past
+// the end.
+TEST(Capture, AdjacentSegmentsHoldTheFramesOfTheirUnion) {
+  for (int fps : {1, 7, 24, 30, 60, 240}) {
+    const double frameBeat = captureBeat(40 * fps + 7, fps);  // 100 + 17.5 / fps: not round at 7 or 24 fps
+    const double bounds[][3] = {
+        {0.0, frameBeat, 304.0}, {0.0, 1.0 / 3.0, 2.0 / 3.0}, {31.99994, 32.0, 32.00003},
+        {50.0, frameBeat + 1.0e-9, 290.0}, {250.0, 303.99, 400.0}};
+    for (const auto& b : bounds) {
+      SCOPED_TRACE(testing::Message() << fps << " fps, " << b[0] << " " << b[1] << " " << b[2]);
+      const CapturePlan first = planCapture(b[0], fps, b[1]);
+      const CapturePlan second = planCapture(b[1], fps, b[2]);
+      const CapturePlan whole = planCapture(b[0], fps, b[2]);
+      EXPECT_EQ(first.firstFrame, whole.firstFrame);
+      EXPECT_EQ(second.firstFrame, first.firstFrame + first.frameCount);
+      EXPECT_EQ(first.frameCount + second.frameCount, whole.frameCount);
+    }
+  }
+}
+
+// A frame's beat printed with 17 significant digits, as the render farm passes it, reads back
+// through the command line as that very beat: --start at it begins at that frame, --end at it
+// stops just before.
+TEST(Capture, FrameBeatsPrintedWith17DigitsSelectTheirFrame) {
+  for (int fps : {1, 7, 24, 25, 29, 30, 50, 60, 144, 240}) {
+    const std::int64_t frames = planCapture(0.0, fps).frameCount;
+    for (std::int64_t k = 1; k < frames; ++k) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.17g", captureBeat(k, fps));
+      const char* args[] = {"demo", "--start", text};
+      const CommandLine line = parseCommandLine(3, args, 1920, 1080);
+      ASSERT_TRUE(line.valid) << text << ": " << line.error;
+      ASSERT_EQ(line.startBeat, captureBeat(k, fps)) << text;
+      ASSERT_EQ(planCapture(line.startBeat, fps, line.startBeat).firstFrame, k) << text;
     }
   }
 }

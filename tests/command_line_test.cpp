@@ -163,6 +163,42 @@ TEST(CommandLine, RefusalsNameTheOptionAndTheValue) {
   }
 }
 
+TEST(CommandLine, EndBeat) {
+  const struct {
+    std::vector<const char*> args;
+    bool valid;
+    double start;
+    double end;
+    const char* error;  // the refusal, or null
+  } cases[] = {
+      {{"demo"}, true, 0.0, noEndBeat, nullptr},
+      {{"demo", "--start", "280", "--end", "284"}, true, 280.0, 284.0, nullptr},
+      {{"demo", "--end=290.125", "--start", "280"}, true, 280.0, 290.125, nullptr},  // order is free
+      {{"demo", "--end", "1000"}, true, 0.0, 1000.0, nullptr},  // past the end: the timeline ends
+      {{"demo", "--end", "0.0104"}, true, 0.0, 0.0104, nullptr},
+      {{"demo", "--start", "280", "--end", "280"}, false, 0, 0, "--end: '280' is not after the start (--start 280)"},
+      {{"demo", "--end", "96", "--start=100.00001"}, false, 0, 0,
+       "--end: '96' is not after the start (--start 100.00001)"},
+      {{"demo", "--end", "0"}, false, 0, 0, "--end: '0' is not after the start (--start 0)"},
+      {{"demo", "--end", "-5"}, false, 0, 0, "--end: '-5' is not a beat (a number from 0 on, such as 96 or 100.5)"},
+      {{"demo", "--end", "soon"}, false, 0, 0, "--end: 'soon' is not a beat (a number from 0 on, such as 96 or 100.5)"},
+      {{"demo", "--end", "1e2"}, false, 0, 0, "--end: '1e2' is not a beat (a number from 0 on, such as 96 or 100.5)"},
+      {{"demo", "--end"}, false, 0, 0, "--end: missing a beat (a number from 0 on, such as 96 or 100.5)"},
+      {{"demo", "--edn", "5"}, false, 0, 0, "--edn: unknown option; did you mean --end?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
+    EXPECT_EQ(line.valid, c.valid);
+    if (c.valid) {
+      EXPECT_EQ(line.startBeat, c.start);
+      EXPECT_EQ(line.endBeat, c.end);
+    } else {
+      EXPECT_EQ(line.error, c.error);
+    }
+  }
+}
+
 // An unknown option near a known one is refused, naming what was typed and what was meant; the
 // walk stops there. Far ones stay warnings (the table above).
 TEST(CommandLine, NearMissesAreRefusedWithASuggestion) {
@@ -232,7 +268,8 @@ TEST(CommandLine, UnknownOptionWarning) {
 
 TEST(CommandLine, HelpListsEveryOptionOnItsOwnLineAndTheKeys) {
   const std::string help = helpText();
-  for (const char* option : {"--res", "--windowed", "--vsync", "--start", "--capture", "--fps", "--help", "--version"}) {
+  for (const char* option :
+       {"--res", "--windowed", "--vsync", "--start", "--capture", "--fps", "--end", "--help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Escape", "Left", "Up", "Right", "Down", "Alt+Enter", "Alt+F4"}) EXPECT_NE(help.find(key), std::string::npos) << key;
