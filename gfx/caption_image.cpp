@@ -2,6 +2,12 @@
 
 #include <stb_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
 #include "gfx/programs.h"
 
 namespace {
@@ -25,22 +31,49 @@ GLuint uploadCaptionTexture(const CaptionPixels& picture) {
   return texture;
 }
 
+CaptionPixels undecoded(const char* name, const char* reason) {
+  CaptionPixels picture;
+  picture.error = std::string("Cannot decode caption picture \"") + name + "\": " +
+                  (reason ? reason : "unknown reason");
+  return picture;
+}
+
 }  // namespace
 
 void CaptionPixels::Free::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
 
-CaptionPixels decodeCaptionPicture(const char* path) {
+CaptionPixels decodeCaptionBytes(const unsigned char* bytes, std::size_t size, const char* name) {
+  if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    return undecoded(name, "too large");
+  }
+  static const unsigned char none = 0;
+  if (size == 0) bytes = &none;  // stb_image reads nothing from it, but wants a real address
   CaptionPixels picture;
   int channelsInFile = 0;
   constexpr int channels = 4;  // requested: the returned pixels are RGBA whatever the file holds
   stbi_set_flip_vertically_on_load_thread(0);
-  picture.pixels.reset(stbi_load(path, &picture.width, &picture.height, &channelsInFile, channels));
-  if (!picture.pixels) {
-    const char* reason = stbi_failure_reason();  // per thread
-    picture.error = std::string("Cannot decode caption picture \"") + path + "\": " +
-                    (reason ? reason : "unknown reason");
-  }
+  picture.pixels.reset(stbi_load_from_memory(bytes, static_cast<int>(size), &picture.width,
+                                             &picture.height, &channelsInFile, channels));
+  if (!picture.pixels) return undecoded(name, stbi_failure_reason());  // reason per thread
   return picture;
+}
+
+CaptionPixels decodeCaptionPicture(const char* path) {
+  std::vector<unsigned char> bytes;
+  const char* reason = nullptr;
+  if (std::FILE* file = std::fopen(path, "rb")) {
+    unsigned char block[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+      bytes.insert(bytes.end(), block, block + got);
+    }
+    if (std::ferror(file)) reason = std::strerror(errno);
+    std::fclose(file);
+  } else {
+    reason = "can't fopen";
+  }
+  if (reason) return undecoded(path, reason);
+  return decodeCaptionBytes(bytes.data(), bytes.size(), path);
 }
 
 CaptionImage::CaptionImage(const char* path) : CaptionImage(decodeCaptionPicture(path)) {}

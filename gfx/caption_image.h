@@ -1,6 +1,7 @@
 #pragma once
 #include <GL/glew.h>
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,7 +25,12 @@ struct CaptionPixels {
   std::unique_ptr<unsigned char, Free> pixels;  // width * height * 4 bytes; null on failure
   std::string error;  // when pixels is null: the file and the reason
 };
+// Reads the whole file, then decodes it as decodeCaptionBytes does; a file that cannot be opened
+// or read gives the reason "can't fopen" or the system's.
 CaptionPixels decodeCaptionPicture(const char* path);
+// Decodes a picture held in memory (any format stb_image reads); `name` is the file the bytes
+// came from, for the error. Refuses more than INT_MAX bytes.
+CaptionPixels decodeCaptionBytes(const unsigned char* bytes, std::size_t size, const char* name);
 
 // A full-screen caption picture (RGBA PNG, top row at v = 0) blended over the bound
 // framebuffer with textShaderProgram.
