@@ -31,10 +31,20 @@ GLuint uploadCaptionTexture(const CaptionPixels& picture) {
   return texture;
 }
 
+// The reason as a message can show it. stb_image names an unknown critical PNG chunk by the
+// chunk's own four bytes, which may be control bytes or start with a zero byte (an empty
+// reason); those bytes read '?', and an empty reason reads "unknown reason".
+std::string shownReason(const char* reason) {
+  std::string shown = reason ? reason : "";
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+  }
+  return shown.empty() ? "unknown reason" : shown;
+}
+
 CaptionPixels undecoded(const char* name, const char* reason) {
   CaptionPixels picture;
-  picture.error = std::string("Cannot decode caption picture \"") + name + "\": " +
-                  (reason ? reason : "unknown reason");
+  picture.error = std::string("Cannot decode caption picture \"") + name + "\": " + shownReason(reason);
   return picture;
 }
 
@@ -46,8 +56,13 @@ CaptionPixels decodeCaptionBytes(const unsigned char* bytes, std::size_t size, c
   if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     return undecoded(name, "too large");
   }
-  static const unsigned char none = 0;
-  if (size == 0) bytes = &none;  // stb_image reads nothing from it, but wants a real address
+  // Captions are PNG files. stb_image reads other formats too (JPEG, GIF, BMP, PSD, TGA, HDR,
+  // PIC, PNM), and its readers of those (v2.27) index out of bounds on damaged files: any other
+  // file is refused before it reaches them, with the decoder's own reason for an unknown type.
+  static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < sizeof pngSignature || std::memcmp(bytes, pngSignature, sizeof pngSignature) != 0) {
+    return undecoded(name, "unknown image type");
+  }
   CaptionPixels picture;
   int channelsInFile = 0;
   constexpr int channels = 4;  // requested: the returned pixels are RGBA whatever the file holds

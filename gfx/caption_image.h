@@ -28,8 +28,8 @@ struct CaptionPixels {
 // Reads the whole file, then decodes it as decodeCaptionBytes does; a file that cannot be opened
 // or read gives the reason "can't fopen" or the system's.
 CaptionPixels decodeCaptionPicture(const char* path);
-// Decodes a picture held in memory (any format stb_image reads); `name` is the file the bytes
-// came from, for the error. Refuses more than INT_MAX bytes.
+// Decodes a PNG picture held in memory; `name` is the file the bytes came from, for the error.
+// Refuses any other format ("unknown image type") and more than INT_MAX bytes.
 CaptionPixels decodeCaptionBytes(const unsigned char* bytes, std::size_t size, const char* name);
 
 // A full-screen caption picture (RGBA PNG, top row at v = 0) blended over the bound

@@ -11,7 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CaptionPixels picture = decodeCaptionBytes(data, size, name);
   const std::string prefix = std::string("Cannot decode caption picture \"") + name + "\": ";
   if (!picture.pixels) {
+    // The file and a reason a message can show: printable and not empty.
     FUZZ_CHECK(picture.error.size() > prefix.size() && picture.error.rfind(prefix, 0) == 0);
+    for (std::size_t i = prefix.size(); i < picture.error.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(picture.error[i]);
+      FUZZ_CHECK(c >= 0x20 && c < 0x7f);
+    }
     return 0;
   }
   FUZZ_CHECK(picture.error.empty());
