@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -62,6 +63,21 @@ CaptionPixels decodeCaptionBytes(const unsigned char* bytes, std::size_t size, c
   static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (size < sizeof pngSignature || std::memcmp(bytes, pngSignature, sizeof pngSignature) != 0) {
     return undecoded(name, "unknown image type");
+  }
+  // stb_image sizes the decompressed data (up to 8 bytes a pixel and one a row) in 32 bits and
+  // asks for a wrapped, huge block above 2^31 bytes: the header's size is checked first.
+  if (size >= 24 && std::memcmp(bytes + 12, "IHDR", 4) == 0) {
+    const auto bigEndian = [](const unsigned char* p) {
+      return std::uint64_t{p[0]} << 24 | std::uint64_t{p[1]} << 16 | std::uint64_t{p[2]} << 8 | p[3];
+    };
+    const std::uint64_t width = bigEndian(bytes + 16);
+    const std::uint64_t height = bigEndian(bytes + 20);
+    if (width * height > maxCaptionPixels) {
+      const std::string reason = "too large (" + std::to_string(width) + " x " +
+                                 std::to_string(height) + " pixels, more than " +
+                                 std::to_string(maxCaptionPixels) + ")";
+      return undecoded(name, reason.c_str());
+    }
   }
   CaptionPixels picture;
   int channelsInFile = 0;

@@ -188,6 +188,9 @@ TEST_F(CaptionImageTest, UndecodablePictureThrowsNamingFileAndReasonBeforeAnyGlO
       // Only PNG reaches the decoder: its readers of other formats misread damaged files.
       {"a JPEG", writeScratchFile("jpeg.png", std::string("\xff\xd8\xff\xdb\x00\x43\x00", 7)),
        "unknown image type"},
+      // A header announcing more than 8192 x 8192 pixels is refused before decoding.
+      {"too large", writeScratchFile("large.png", bytes.substr(0, 16) + std::string("\0\0\x20\x01\0\0\x20\x01", 8) + bytes.substr(24)),
+       "too large (8193 x 8193 pixels, more than 67108864)"},
       // An unknown critical chunk after the header: the decoder's reason is the chunk's type
       // followed by " PNG chunk not known", cut at a zero byte, control bytes shown as '?'.
       {"unknown chunk, type with a control byte",
