@@ -5,6 +5,9 @@
 #                               test, then the unit tests again under AddressSanitizer and
 #                               UndefinedBehaviorSanitizer
 #   ./build.sh bench            install what is missing, build, run the benchmark
+#   ./build.sh fuzz [SECONDS]   install what is missing, build the libFuzzer harnesses with Clang
+#                               in build-fuzz, run each for SECONDS (default 600) and merge new
+#                               finds into tests/fuzz/corpus
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -57,6 +60,16 @@ sanitized_unit_tests() {
     ctest --test-dir build-asan --output-on-failure -j2 --timeout 900 -LE 'e2e|long'
 }
 
+# The harnesses of tests/fuzz as libFuzzer binaries (Clang 14's libFuzzer is in
+# libclang-rt-14-dev), each run in turn on a copy of its corpus (tests/fuzz/run_fuzzers.sh).
+fuzz_harnesses=(caption_fuzz mp3_fuzz shader_fuzz command_line_fuzz)
+fuzz() {
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_FUZZ=ON -DDEMO_WERROR=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  cmake --build build-fuzz -j"$(nproc)" --target "${fuzz_harnesses[@]}"
+  tests/fuzz/run_fuzzers.sh build-fuzz "${1:-600}"
+}
+
 mode="${1:-}"
 [ $# -gt 0 ] && shift
 case "$mode" in
@@ -77,8 +90,12 @@ case "$mode" in
     build -DDEMO_WERROR=ON
     ./build/bench/demo_bench "$@"
     ;;
+  fuzz)
+    install_missing "${build_packages[@]}" "${test_packages[@]}" libclang-rt-14-dev
+    fuzz "$@"
+    ;;
   *)
-    echo "usage: ./build.sh play [--res W H] | test | bench" >&2
+    echo "usage: ./build.sh play [--res W H] | test | bench | fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

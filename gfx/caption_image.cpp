@@ -2,6 +2,13 @@
 
 #include <stb_image.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
 #include "gfx/programs.h"
 
 namespace {
@@ -25,22 +32,79 @@ GLuint uploadCaptionTexture(const CaptionPixels& picture) {
   return texture;
 }
 
+// The reason as a message can show it. stb_image names an unknown critical PNG chunk by the
+// chunk's own four bytes, which may be control bytes or start with a zero byte (an empty
+// reason); those bytes read '?', and an empty reason reads "unknown reason".
+std::string shownReason(const char* reason) {
+  std::string shown = reason ? reason : "";
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+  }
+  return shown.empty() ? "unknown reason" : shown;
+}
+
+CaptionPixels undecoded(const char* name, const char* reason) {
+  CaptionPixels picture;
+  picture.error = std::string("Cannot decode caption picture \"") + name + "\": " + shownReason(reason);
+  return picture;
+}
+
 }  // namespace
 
 void CaptionPixels::Free::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
 
-CaptionPixels decodeCaptionPicture(const char* path) {
+CaptionPixels decodeCaptionBytes(const unsigned char* bytes, std::size_t size, const char* name) {
+  if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    return undecoded(name, "too large");
+  }
+  // Captions are PNG files. stb_image reads other formats too (JPEG, GIF, BMP, PSD, TGA, HDR,
+  // PIC, PNM), and its readers of those (v2.27) index out of bounds on damaged files: any other
+  // file is refused before it reaches them, with the decoder's own reason for an unknown type.
+  static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < sizeof pngSignature || std::memcmp(bytes, pngSignature, sizeof pngSignature) != 0) {
+    return undecoded(name, "unknown image type");
+  }
+  // stb_image sizes the decompressed data (up to 8 bytes a pixel and one a row) in 32 bits and
+  // asks for a wrapped, huge block above 2^31 bytes: the header's size is checked first.
+  if (size >= 24 && std::memcmp(bytes + 12, "IHDR", 4) == 0) {
+    const auto bigEndian = [](const unsigned char* p) {
+      return std::uint64_t{p[0]} << 24 | std::uint64_t{p[1]} << 16 | std::uint64_t{p[2]} << 8 | p[3];
+    };
+    const std::uint64_t width = bigEndian(bytes + 16);
+    const std::uint64_t height = bigEndian(bytes + 20);
+    if (width * height > maxCaptionPixels) {
+      const std::string reason = "too large (" + std::to_string(width) + " x " +
+                                 std::to_string(height) + " pixels, more than " +
+                                 std::to_string(maxCaptionPixels) + ")";
+      return undecoded(name, reason.c_str());
+    }
+  }
   CaptionPixels picture;
   int channelsInFile = 0;
   constexpr int channels = 4;  // requested: the returned pixels are RGBA whatever the file holds
   stbi_set_flip_vertically_on_load_thread(0);
-  picture.pixels.reset(stbi_load(path, &picture.width, &picture.height, &channelsInFile, channels));
-  if (!picture.pixels) {
-    const char* reason = stbi_failure_reason();  // per thread
-    picture.error = std::string("Cannot decode caption picture \"") + path + "\": " +
-                    (reason ? reason : "unknown reason");
-  }
+  picture.pixels.reset(stbi_load_from_memory(bytes, static_cast<int>(size), &picture.width,
+                                             &picture.height, &channelsInFile, channels));
+  if (!picture.pixels) return undecoded(name, stbi_failure_reason());  // reason per thread
   return picture;
+}
+
+CaptionPixels decodeCaptionPicture(const char* path) {
+  std::vector<unsigned char> bytes;
+  const char* reason = nullptr;
+  if (std::FILE* file = std::fopen(path, "rb")) {
+    unsigned char block[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+      bytes.insert(bytes.end(), block, block + got);
+    }
+    if (std::ferror(file)) reason = std::strerror(errno);
+    std::fclose(file);
+  } else {
+    reason = "can't fopen";
+  }
+  if (reason) return undecoded(path, reason);
+  return decodeCaptionBytes(bytes.data(), bytes.size(), path);
 }
 
 CaptionImage::CaptionImage(const char* path) : CaptionImage(decodeCaptionPicture(path)) {}

@@ -1,6 +1,8 @@
 #pragma once
 #include <GL/glew.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,7 +26,15 @@ struct CaptionPixels {
   std::unique_ptr<unsigned char, Free> pixels;  // width * height * 4 bytes; null on failure
   std::string error;  // when pixels is null: the file and the reason
 };
+// The most pixels a caption picture may have: as many as 8192 x 8192 (256 MB of RGBA).
+inline constexpr std::uint64_t maxCaptionPixels = std::uint64_t{1} << 26;
+// Reads the whole file, then decodes it as decodeCaptionBytes does; a file that cannot be opened
+// or read gives the reason "can't fopen" or the system's.
 CaptionPixels decodeCaptionPicture(const char* path);
+// Decodes a PNG picture held in memory; `name` is the file the bytes came from, for the error.
+// Refuses any other format ("unknown image type"), more than INT_MAX bytes, and a picture of
+// more than maxCaptionPixels pixels before decoding it.
+CaptionPixels decodeCaptionBytes(const unsigned char* bytes, std::size_t size, const char* name);
 
 // A full-screen caption picture (RGBA PNG, top row at v = 0) blended over the bound
 // framebuffer with textShaderProgram.

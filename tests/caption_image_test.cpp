@@ -185,6 +185,20 @@ TEST_F(CaptionImageTest, UndecodablePictureThrowsNamingFileAndReasonBeforeAnyGlO
       {"missing", scratchPath("Texts/no such caption.png"), "can't fopen"},
       {"not a picture", writeScratchFile("words.png", "just some words\n"), "unknown image type"},
       {"truncated", writeScratchFile("truncated.png", bytes.substr(0, bytes.size() / 2)), ""},
+      // Only PNG reaches the decoder: its readers of other formats misread damaged files.
+      {"a JPEG", writeScratchFile("jpeg.png", std::string("\xff\xd8\xff\xdb\x00\x43\x00", 7)),
+       "unknown image type"},
+      // A header announcing more than 8192 x 8192 pixels is refused before decoding.
+      {"too large", writeScratchFile("large.png", bytes.substr(0, 16) + std::string("\0\0\x20\x01\0\0\x20\x01", 8) + bytes.substr(24)),
+       "too large (8193 x 8193 pixels, more than 67108864)"},
+      // An unknown critical chunk after the header: the decoder's reason is the chunk's type
+      // followed by " PNG chunk not known", cut at a zero byte, control bytes shown as '?'.
+      {"unknown chunk, type with a control byte",
+       writeScratchFile("chunk_esc.png", bytes.substr(0, 33) + std::string("\0\0\0\0\x1b[2J\0\0\0\0", 12)),
+       "?[2J PNG chunk not known"},
+      {"unknown chunk, type starting with a zero byte",
+       writeScratchFile("chunk_zero.png", bytes.substr(0, 33) + std::string("\0\0\0\0\0ABC\0\0\0\0", 12)),
+       "unknown reason"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
