@@ -5,15 +5,34 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/server_latency.h"
 
 namespace platform {
 namespace {
 
 constexpr int deviceBufferFrames = 1024;  // 23 ms at 44100 Hz
+
+// A sound server (PulseAudio, or PipeWire through its PulseAudio layer) keeps the stream's
+// buffer at the length its client asks for, and SDL asks for a single device buffer: a stall of
+// the machine longer than 23 ms is then a gap in the sound. The server is asked for this much
+// instead (a viewer's own PULSE_LATENCY_MSEC is kept), and the clock takes it into account.
+constexpr const char* serverBufferMilliseconds = "250";
+
+// Milliseconds the sound server is asked to buffer, from PULSE_LATENCY_MSEC; 0 when unset or
+// not a positive number (the server's own choice then).
+std::int64_t serverBufferBytes() {
+  const char* text = std::getenv("PULSE_LATENCY_MSEC");
+  if (text == nullptr) return 0;
+  char* end = nullptr;
+  const long milliseconds = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || milliseconds <= 0 || milliseconds > 10000) return 0;
+  return milliseconds * audioRate / 1000 * audioBytesPerFrame;
+}
 
 void deviceCallback(void* output, Uint8* buffer, int bytes) {
   static_cast<AudioOutput*>(output)->fill(buffer, bytes);
@@ -61,7 +80,8 @@ bool AudioOutput::start(int frequency) {
   const QuietAlsa quiet;
   if (frequency != audioRate) {
     reason = "unsupported output rate " + std::to_string(frequency) + " Hz, streams are 44100 Hz";
-  } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  } else if (setenv("PULSE_LATENCY_MSEC", serverBufferMilliseconds, 0) != 0 ||
+             SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
   } else {
     SDL_AudioSpec wanted{};
@@ -77,7 +97,15 @@ bool AudioOutput::start(int frequency) {
       reason = SDL_GetError();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
-      latencyBytes_ = 2 * static_cast<std::int64_t>(obtained.samples) * audioBytesPerFrame;
+      // Each buffer is heard after the one playing on a sound card; through a sound server,
+      // after the server's buffer, kept full.
+      const std::int64_t bufferBytes = static_cast<std::int64_t>(obtained.samples) * audioBytesPerFrame;
+      const char* driver = SDL_GetCurrentAudioDriver();
+      const bool server = driver != nullptr && std::strcmp(driver, "pulseaudio") == 0;
+      latencyBytes_ = server && serverBufferBytes() > 0 ? serverBufferBytes() + bufferBytes : 2 * bufferBytes;
+      if (server) {
+        watchServerLatency([this](std::int64_t microseconds, AudioTime at) { takeServerLatency(microseconds, at); });
+      }
       device_ = device;
       SDL_PauseAudioDevice(device, 0);
     }
@@ -123,7 +151,28 @@ void AudioOutput::fill(std::uint8_t* buffer, int bytes) {
     std::fprintf(stderr, "audio: the output device is gone; playing on a silent clock\n");
   }
   std::lock_guard lock(mutex);
+  fillBefore_ = lastFill_;
+  lastFill_ = now;
   mixStreams(streams_, buffer, bytes, now);
+}
+
+void AudioOutput::takeServerLatency(std::int64_t microseconds, AudioTime at) {
+  // The sound handed out by the last fill before `at` is heard `microseconds` after `at`; the
+  // clock counts from the fill: latency = (microseconds + (at - fill)) x 44100 frames a second.
+  AudioTime filled;
+  {
+    std::lock_guard lock(mutex);
+    filled = lastFill_ <= at ? lastFill_ : fillBefore_;
+  }
+  if (filled == AudioTime{} || filled > at) return;
+  const std::int64_t sinceFill = std::chrono::duration_cast<std::chrono::microseconds>(at - filled).count();
+  const std::int64_t bytes = (microseconds + sinceFill) * audioRate / 1000000 * audioBytesPerFrame;
+  constexpr std::size_t reportsKept = 9;
+  serverReports_.push_back(bytes);
+  if (serverReports_.size() > reportsKept) serverReports_.erase(serverReports_.begin());
+  std::vector<std::int64_t> sorted = serverReports_;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  latencyBytes_.store(sorted[sorted.size() / 2], std::memory_order_relaxed);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The output device, into which every playing stream is mixed: by SDL's audio thread for the
 // process's device, by its owner's fill calls for an output made by hand.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -43,7 +44,9 @@ class AudioOutput {
   // Bytes between the end of what was last handed to the device and what is heard: the
   // buffer being filled plus the one playing (set by start; 0 for the process's device while
   // it is closed).
-  std::int64_t latencyBytes() const { return latencyBytes_; }
+  // Through a sound server, what the server reports once it has (the median of its last
+  // reports), and meanwhile the buffer asked of it.
+  std::int64_t latencyBytes() const { return latencyBytes_.load(std::memory_order_relaxed); }
 
   std::mutex mutex;  // guards the attached streams
   void attach(OutputStream* stream);
@@ -56,8 +59,14 @@ class AudioOutput {
  private:
   const AudioClock clock_;
   std::uint32_t device_ = 0;
-  std::int64_t latencyBytes_ = 0;
+  // A report of the sound server's latency (microseconds at `at`), taken into latencyBytes_.
+  void takeServerLatency(std::int64_t microseconds, AudioTime at);
+
+  std::atomic<std::int64_t> latencyBytes_ = 0;
   bool lostReported_ = false;  // the device's audio thread only
+  AudioTime lastFill_{};       // the last two fill calls (under mutex)
+  AudioTime fillBefore_{};
+  std::vector<std::int64_t> serverReports_;  // bytes, the latest last (libpulse's thread only)
   std::vector<OutputStream*> streams_;
 };
 

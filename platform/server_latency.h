@@ -1,0 +1,22 @@
+#pragma once
+// How long the sound this process hands to a PulseAudio server (or PipeWire's PulseAudio layer)
+// takes to be heard, as the server itself reports it: the stream's queued sound plus the sink's
+// own latency. SDL plays through the server but does not pass that figure on; this asks for it
+// on a connection of its own, four times a second, from a thread of libpulse's.
+#include <cstdint>
+#include <functional>
+
+#include "platform/playback_clock.h"
+
+namespace platform {
+
+// Called from libpulse's thread with the server's latency of this process's playing stream
+// (microseconds) and the time it held: the sound last written is heard that long after.
+using LatencyReport = std::function<void(std::int64_t microseconds, AudioTime at)>;
+
+// Connects to the default server and reports, until the process ends, the latency of the first
+// playing stream that belongs to this process. False (nothing started) when no server answers
+// or the program was built without libpulse.
+bool watchServerLatency(LatencyReport report);
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Through a real sound server, under load: the demo plays 30 s at 1920x1080 into a PulseAudio
+# null sink while busy loops hold every core, and the sink's monitor is recorded. Aligned to the
+# decoded music, the recording follows it sample for sample (within 2 steps: the gain path).
+# The discontinuities (dropouts, skipped or repeated blocks), how far the beat the clock gives
+# each frame is from the beat the sink plays at that moment, and the picture's own lag (the time
+# to draw a frame) are reported.
+source "$(dirname "$0")/lib/common.bash" "$@"
+source "$(dirname "$0")/lib/sound_server.bash"
+start_display 1920x1080x24
+start_sound_server
+data=$(make_data_dir)
+start_recording
+start_load
+DEMO_ENV="SDL_AUDIODRIVER=pulseaudio DEMO_FRAME_LOG=$WORK/frames.log" start_demo "$data" --windowed --res 1920 1080 --start 200
+# 30 s of music from beat 200 is 75 beats.
+poll 240 or_exited beat_drawn_reaches 275 || fail "the demo did not reach beat 275 (last drawn: $(last_beat_drawn))"
+demo_exited && fail "the demo ended before beat 275"
+[ "$(sink_inputs)" = 1 ] || fail "$(sink_inputs) streams play into the server (expected the demo's one)"
+window=$(window_named "Demo FPS:") || fail "no window titled 'Demo FPS: n'"
+press "$window" Escape
+wait_demo 60
+stop_load
+stop_recording
+[ "$DEMO_CODE" = 0 ] || fail "exit code after Escape: $DEMO_CODE (expected 0)"
+[ -z "$(error_lines)" ] || fail "error lines on standard error: $(error_lines)"
+poll 10 test "$(sink_inputs)" = 0 || fail "a stream is left behind in the server after the demo ended"
+
+"$SOUND_TOOLS/sound_check" "$data/mzk.mp3" "$WORK/monitor.raw" "$WORK/monitor.times" "$WORK/frames.log" \
+  >"$WORK/check.txt" || fail "sound_check failed"
+cat "$WORK/check.txt"
+awk -v s="$(value aligned_seconds)" 'BEGIN { exit !(s >= 25) }' ||
+  fail "only $(value aligned_seconds) s of the recording follow the music (expected about 30)"
+[ "$(value residual_max)" -le 2 ] || fail "recorded samples differ from the music by up to $(value residual_max)"
+# Reported, not judged: on a machine whose every core is taken, a stall of the whole machine
+# longer than the server's buffer is a gap in the sound, and each gap moves the clock's error.
+echo "PASS: 30 s at 1920x1080 under load through PulseAudio: residual max $(value residual_max);" \
+  "$(value discontinuities) discontinuities, clock offset $(value clock_offset_ms) ms (mean, stdev)," \
+  "picture offset $(value picture_offset_ms) ms"
