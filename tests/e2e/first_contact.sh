@@ -64,15 +64,16 @@ refused_before_window --res 1280x720 "--res: '1280x720' is not a screen size"
 grep -qF "use --res 1280 720" "$WORK/demo.err" || fail "--res 1280x720: no hint 'use --res 1280 720'"
 refused_before_window --res=1280x720 "--res=1280x720: the width and height are two arguments; use --res 1280 720"
 
-# --start=296: the last 8 beats (3.2 s), then the program ends by itself with 0: by then its
-# sound device has taken those 8 beats of music and little more (the beat past the end and the
-# buffers), however slowly the machine draws.
-start_demo "$data" --res 320 180 --windowed --start=296
+# --start=296: the last 8 beats (3.2 s), then the program ends by itself with 0, at the first
+# frame whose beat is at or past 304 (its frame log: every beat before the last is short of
+# 304), however slowly the machine draws.
+DEMO_ENV="DEMO_FRAME_LOG=$WORK/frames.log" start_demo "$data" --res 320 180 --windowed --start=296
 find_window "Demo" 60 >/dev/null || fail "--start=296: no window named Demo appeared"
 wait_demo 60
 [ "$DEMO_CODE" = 0 ] || fail "--start=296: exit code $DEMO_CODE, expected 0"
-[ "$(music_bytes)" -le $((10 * BEAT_BYTES)) ] ||
-  fail "--start=296: the sound device took $(( $(music_bytes) / BEAT_BYTES )) beats of music before the end, 8 expected"
+awk '(NR == 1 && $3 < 296) || (NR > 1 && before >= 304) { bad = 1 } { before = $3 }
+     END { exit bad || NR == 0 || before < 304 }' "$WORK/frames.log" ||
+  fail "--start=296: did not end at the first frame past beat 304 (frames: $(awk '{ print $3 }' "$WORK/frames.log" | tr '\n' ' '))"
 
 # -h and --version print and end at once, whatever else the command line holds.
 "$DEMO" --captur x.mp4 -h >"$WORK/help.out" 2>"$WORK/help.err" || fail "-h: exit code $?"
