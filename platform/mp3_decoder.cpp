@@ -63,9 +63,9 @@ std::string checkFormat(mpg123_handle* handle) {
 
 // MPEG frames the file announces (its Info tag's count, else libmpg123's estimate from the size),
 // read on a decoder of its own at the file's own rate and without gapless trimming: a count
-// enters only multiplications there. The decoding decoder, converting the rate, works out the
-// gapless length by stepping through every announced frame, so a count must be checked before
-// that decoder sees it. -1 when the file has no MPEG frame.
+// enters only multiplications there. A decoder converting the rate works out the gapless length
+// by stepping through every announced frame, so the count is checked before that one sees it.
+// -1 when the file has no MPEG frame.
 std::int64_t framesInHeader(int fd) {
   Decoder probe{mpg123_new(nullptr, nullptr)};
   if (probe.handle == nullptr ||
