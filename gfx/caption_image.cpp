@@ -2,11 +2,14 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "gfx/programs.h"
@@ -43,6 +46,34 @@ std::string shownReason(const char* reason) {
   return shown.empty() ? "unknown reason" : shown;
 }
 
+std::uint64_t bigEndian32(const unsigned char* p) {
+  return std::uint64_t{p[0]} << 24 | std::uint64_t{p[1]} << 16 | std::uint64_t{p[2]} << 8 | p[3];
+}
+
+// stb_image names an unknown critical chunk in one static buffer shared by every thread (its
+// other reasons are constant strings), so the decodes that may write it run one at a time and
+// copy their reason before the next starts. One may, unless its chunks (12 bytes and their length
+// each, read in turn after the signature as the decoder reads them) all lie within the bytes up
+// to IEND and every critical one (first letter upper case) is a type the decoder knows.
+std::mutex unknownChunkReason;
+
+bool mayNameAnUnknownChunk(const unsigned char* bytes, std::size_t size) {
+  static const char* const knownCritical[] = {"IHDR", "PLTE", "IDAT", "IEND", "CgBI"};
+  for (std::size_t at = 8; size - at >= 12;) {
+    const std::uint64_t length = bigEndian32(bytes + at);
+    const unsigned char* type = bytes + at + 4;
+    if (length > size - at - 12) return true;
+    if (std::memcmp(type, "IEND", 4) == 0) return false;
+    const bool critical = (type[0] & 0x20) == 0;
+    if (critical && std::none_of(std::begin(knownCritical), std::end(knownCritical),
+                                 [type](const char* known) { return std::memcmp(type, known, 4) == 0; })) {
+      return true;
+    }
+    at += 12 + length;
+  }
+  return true;
+}
+
 CaptionPixels undecoded(const char* name, const char* reason) {
   CaptionPixels picture;
   picture.error = std::string("Cannot decode caption picture \"") + name + "\": " + shownReason(reason);
@@ -67,11 +98,8 @@ CaptionPixels decodeCaptionBytes(const unsigned char* bytes, std::size_t size, c
   // stb_image sizes the decompressed data (up to 8 bytes a pixel and one a row) in 32 bits and
   // asks for a wrapped, huge block above 2^31 bytes: the header's size is checked first.
   if (size >= 24 && std::memcmp(bytes + 12, "IHDR", 4) == 0) {
-    const auto bigEndian = [](const unsigned char* p) {
-      return std::uint64_t{p[0]} << 24 | std::uint64_t{p[1]} << 16 | std::uint64_t{p[2]} << 8 | p[3];
-    };
-    const std::uint64_t width = bigEndian(bytes + 16);
-    const std::uint64_t height = bigEndian(bytes + 20);
+    const std::uint64_t width = bigEndian32(bytes + 16);
+    const std::uint64_t height = bigEndian32(bytes + 20);
     if (width * height > maxCaptionPixels) {
       const std::string reason = "too large (" + std::to_string(width) + " x " +
                                  std::to_string(height) + " pixels, more than " +
@@ -82,10 +110,13 @@ CaptionPixels decodeCaptionBytes(const unsigned char* bytes, std::size_t size, c
   CaptionPixels picture;
   int channelsInFile = 0;
   constexpr int channels = 4;  // requested: the returned pixels are RGBA whatever the file holds
+  std::unique_lock<std::mutex> alone(unknownChunkReason, std::defer_lock);
+  if (mayNameAnUnknownChunk(bytes, size)) alone.lock();
   stbi_set_flip_vertically_on_load_thread(0);
   picture.pixels.reset(stbi_load_from_memory(bytes, static_cast<int>(size), &picture.width,
                                              &picture.height, &channelsInFile, channels));
-  if (!picture.pixels) return undecoded(name, stbi_failure_reason());  // reason per thread
+  // The reason pointer is per thread; it is copied before `alone` unlocks.
+  if (!picture.pixels) return undecoded(name, stbi_failure_reason());
   return picture;
 }
 

@@ -37,7 +37,8 @@ bool startAudio(int frequency);
 // Fails, with the file name and the reason in `error` and `pcm` empty, for a missing,
 // unreadable, empty or non-MP3 file and for damaged data the decoder cannot get past; a file
 // cut short keeps the audio it has (a line on standard error says so when its header
-// announced more).
+// announced more). A header announcing more frames than the file's bytes can hold (4 bytes a
+// frame) is ignored, with a line on standard error: that file decodes untrimmed.
 bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* error);
 
 // Opens a stream on a file, decoded in full and, where that is shorter than `minimumBytes`,

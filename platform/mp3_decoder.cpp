@@ -61,6 +61,23 @@ std::string checkFormat(mpg123_handle* handle) {
   return {};
 }
 
+// MPEG frames the file announces (its Info tag's count, else libmpg123's estimate from the size),
+// read on a decoder of its own at the file's own rate and without gapless trimming: a count
+// enters only multiplications there. A decoder converting the rate works out the gapless length
+// by stepping through every announced frame, so the count is checked before that one sees it.
+// -1 when the file has no MPEG frame.
+std::int64_t framesInHeader(int fd) {
+  Decoder probe{mpg123_new(nullptr, nullptr)};
+  if (probe.handle == nullptr ||
+      mpg123_param(probe.handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0) != MPG123_OK ||
+      mpg123_param(probe.handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0) != MPG123_OK ||
+      mpg123_open_fd(probe.handle, fd) != MPG123_OK) {
+    return -1;
+  }
+  const off_t frames = mpg123_framelength(probe.handle);
+  return frames > 0 ? static_cast<std::int64_t>(frames) : -1;
+}
+
 // Output sample frames the file announces in its Info tag, or -1 when it announces none.
 std::int64_t announcedFrames(mpg123_handle* handle) {
   long encoderDelay = -1;  // known only from an Info tag, which also gives the exact length
@@ -70,6 +87,12 @@ std::int64_t announcedFrames(mpg123_handle* handle) {
   }
   return mpg123_length(handle);
 }
+
+constexpr std::int64_t minimumFrameBytes = 4;  // an MPEG frame header
+
+// The most output sample frames a byte of MP3 can become: 8 kbit/s, the lowest bit rate, is
+// 1000 bytes a second, 44.1 frames a byte at 44100 Hz. Above it a length is not reserved.
+constexpr std::int64_t maximumFramesPerByte = 64;
 
 double seconds(std::size_t samples) { return static_cast<double>(samples / 2) / audioRate; }
 
@@ -106,6 +129,20 @@ bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* er
   if (std::string reason = configure(decoder.handle); !reason.empty()) {
     return fail(error, path, reason);
   }
+  // Every MPEG frame starts with a 4-byte header: a longer count is false, and its tag is
+  // decoded as the audio frame it also is (no gapless trimming, the length is what decodes).
+  const std::int64_t headerFrames = framesInHeader(file.fd);
+  if (::lseek(file.fd, 0, SEEK_SET) != 0) return fail(error, path, std::strerror(errno));
+  if (headerFrames > info.st_size / minimumFrameBytes) {
+    std::fprintf(stderr,
+                 "audio: %s: its header announces %lld MPEG frames, more than %lld bytes hold; "
+                 "length tag ignored\n",
+                 path, static_cast<long long>(headerFrames), static_cast<long long>(info.st_size));
+    if (mpg123_param(decoder.handle, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0) != MPG123_OK) {
+      return fail(error, path, std::string("cannot ignore the length tag: ") +
+                                   mpg123_strerror(decoder.handle));
+    }
+  }
   if (mpg123_open_fd(decoder.handle, file.fd) != MPG123_OK) {
     return fail(error, path, std::string("not an MP3 file (") +
                                  mpg123_strerror(decoder.handle) + ")");
@@ -128,7 +165,9 @@ bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* er
           return fail(error, path, reason);
         }
         announced = announcedFrames(decoder.handle);
-        if (announced > 0 && pcm->empty()) pcm->reserve(static_cast<std::size_t>(announced) * 2);
+        if (announced > 0 && announced / maximumFramesPerByte <= info.st_size && pcm->empty()) {
+          pcm->reserve(static_cast<std::size_t>(announced) * 2);
+        }
         continue;
       }
       if (status == MPG123_OK) continue;

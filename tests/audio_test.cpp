@@ -156,6 +156,37 @@ TEST(DecodeMp3, FileCutShortKeepsTheAudioItHas) {
   EXPECT_NE(notice.find(half + ": truncated"), std::string::npos) << notice;
 }
 
+// Beyond a 4-byte header per frame a count is false. Converting 22050 Hz, libmpg123 would step
+// through every announced frame to find the gapless length (about 40 s for 4.3e9 frames).
+TEST(DecodeMp3, InfoTagCountLongerThanTheFileCanHoldIsIgnored) {
+  TempDir dir;
+  const std::string path = dir.file("false-count.mp3");
+  ASSERT_TRUE(writeClickMp3(path, 22050, 2));
+  std::vector<unsigned char> bytes = readBytes(path);
+  const std::string head(bytes.begin(), bytes.begin() + 64);
+  const std::size_t tag = head.find("Info");
+  ASSERT_NE(tag, std::string::npos);
+  ASSERT_TRUE(bytes[tag + 7] & 1) << "no frame count in the tag";
+  const unsigned char falseCount[] = {0xff, 0x00, 0x00, 0x08};  // 4278190088 frames
+  std::copy(std::begin(falseCount), std::end(falseCount), bytes.begin() + tag + 8);
+  writeBytes(path, bytes);
+
+  std::vector<std::int16_t> pcm;
+  std::string error;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(decodeMp3(path.c_str(), &pcm, &error)) << error;
+  const std::string notice = testing::internal::GetCapturedStderr();
+  EXPECT_NE(notice.find(path + ": its header announces 4278190088 MPEG frames, more than " +
+                        std::to_string(bytes.size()) + " bytes hold; length tag ignored"),
+            std::string::npos)
+      << notice;
+  // Untrimmed: the tag frame's silence, the encoder delay and padding stay, about 0.1 s.
+  EXPECT_NEAR(static_cast<double>(pcm.size() / 2), (fixtureSeconds + 0.1) * audioRate,
+              0.1 * audioRate);
+  EXPECT_NEAR(clickFrame(pcm) * audioBytesPerFrame, clickSeconds * audioBytesPerSecond,
+              0.1 * audioBytesPerSecond);
+}
+
 TEST(DecodeMp3, ErrorsNameTheFileAndTheReason) {
   TempDir dir;
   std::mt19937 random(7);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/globals.h"
@@ -227,6 +228,32 @@ TEST_F(CaptionImageTest, UndecodablePictureThrowsNamingFileAndReasonBeforeAnyGlO
     EXPECT_EQ(textureAfter, textureBefore + 1);
     EXPECT_EQ(bufferAfter, bufferBefore + 1);
   }
+}
+
+// stb_image writes an unknown chunk's type into one buffer for every thread: two damaged
+// captions decoded at once, as the two decoding workers do, each keep their own chunk's name.
+TEST(CaptionDecoding, TwoThreadsWithUnknownChunksEachNameTheirOwn) {
+  const std::string valid = writeCaptionFixture("threads.png");
+  std::ifstream in(valid, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 33u);
+  const auto decodeRepeatedly = [&bytes](const char* type, std::string* firstWrong) {
+    const std::string file = bytes.substr(0, 33) + std::string("\0\0\0\0", 4) + type + std::string(4, '\0');
+    const std::string expected = std::string(type) + " PNG chunk not known";
+    for (int round = 0; round < 100000 && firstWrong->empty(); ++round) {
+      const CaptionPixels picture = decodeCaptionBytes(
+          reinterpret_cast<const unsigned char*>(file.data()), file.size(), type);
+      const std::string reason = picture.error.substr(picture.error.find("\": ") + 3);
+      if (reason != expected) *firstWrong = reason;
+    }
+  };
+  std::string wrongA;
+  std::string wrongB;
+  std::thread other(decodeRepeatedly, "AAAA", &wrongA);
+  decodeRepeatedly("BBBB", &wrongB);
+  other.join();
+  EXPECT_EQ(wrongA, "");
+  EXPECT_EQ(wrongB, "");
 }
 
 }  // namespace
