@@ -60,7 +60,10 @@ TEST(MeshLifetimeTest, TenThousandSceneCallsKeepBuffersAndMemoryFlat) {
   glFinish();
   const std::int64_t before = platform::residentBytes();
   ASSERT_GT(before, 0);
-  for (int i = 0; i < 9000; ++i) ended.push_back(sceneCall(program));
+  for (int i = 0; i < 4500; ++i) ended.push_back(sceneCall(program));
+  glFinish();
+  const std::int64_t middle = platform::residentBytes();
+  for (int i = 0; i < 4500; ++i) ended.push_back(sceneCall(program));
   glFinish();
   const std::int64_t after = platform::residentBytes();
   glDisable(GL_RASTERIZER_DISCARD);
@@ -70,14 +73,16 @@ TEST(MeshLifetimeTest, TenThousandSceneCallsKeepBuffersAndMemoryFlat) {
     return glIsBuffer(names.vertex) || glIsBuffer(names.index);
   });
   EXPECT_EQ(live, 0);
-  // Kept buffers grow llvmpipe's resident memory by about 3.6 KB a call (over 30 MB here);
-  // released ones leave it flat, give or take the driver's pools still settling. Under
+  // Kept buffers grow llvmpipe's resident memory by about 3.6 KB a call, 16 MB in each half;
+  // released ones leave it flat, give or take the driver's pools settling, which they may do
+  // once, late, in either half (29 MB once in 24 runs beside another one): a leak grows in both
+  // halves, so the smaller growth is the measure. Under
   // AddressSanitizer the driver's freed blocks sit in the sanitizer's quarantine and per-thread
   // caches, so resident memory follows the sanitizer (32 MB once, on a loaded machine) rather
   // than the buffers; there the liveness count above is the check, and the plain build keeps this.
   if (!addressSanitizer) {
-    EXPECT_LT(after - before, std::int64_t{16} << 20)
-        << "resident memory grew from " << before << " to " << after;
+    EXPECT_LT(std::min(middle - before, after - middle), std::int64_t{8} << 20)
+        << "resident memory grew from " << before << " to " << middle << " to " << after;
   }
 }
 
