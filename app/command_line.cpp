@@ -26,11 +26,15 @@ bool parseWhole(const char* text, int max, int* out) {
 
 // A whole decimal number from 0 to `max`.
 bool parseWholeOrZero(const char* text, int max, int* out) {
-  if (text && std::strcmp(text, "0") == 0) {
-    *out = 0;
-    return true;
+  if (!text || !*text) return false;
+  long long value = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    value = value * 10 + (*p - '0');
+    if (value > max) return false;
   }
-  return parseWhole(text, max, out);
+  *out = static_cast<int>(value);
+  return true;
 }
 
 // Decimal digits with at most one '.', at least one digit, up to maxStartBeat ("12", "7.5",
