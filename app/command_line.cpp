@@ -72,7 +72,8 @@ const Option options[] = {
     {"--start", "BEAT", "start at this beat, 0 to 304, fractions allowed (default 0)"},
     {"--capture", "FILE",
      "render to a video file through ffmpeg instead of playing, no sound device:\n"
-     ".mp4, .mkv, .mov (H.264 + AAC) or .webm (VP9 + Opus); overwritten if it exists"},
+     ".mp4, .mkv, .mov (H.264 + AAC) or .webm (VP9 + Opus); overwritten if it exists;\n"
+     "NAME.png: pictures NAME_00000.png, ... numbered by frame, no sound"},
     {"--fps", "N", "frames a second of --capture, 1 to 240 (default 60)"},
     {"--crf", "N",
      "constant quality of --capture, lower is better: H.264 0 to 51 (default 18),\n"
