@@ -14,8 +14,7 @@ std::uint8_t* CaptureWriter::acquire() {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] { return failed_ || closing_ || queued_ < buffers_.size(); });
   if (failed_ || closing_) return nullptr;
-  filling_ = (head_ + queued_) % buffers_.size();
-  return buffers_[filling_].data();
+  return buffers_[(head_ + queued_) % buffers_.size()].data();
 }
 
 void CaptureWriter::submit() {

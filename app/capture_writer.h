@@ -22,8 +22,9 @@ class CaptureWriter {
   CaptureWriter(const CaptureWriter&) = delete;
   CaptureWriter& operator=(const CaptureWriter&) = delete;
 
-  // A free buffer of frameBytes to fill, waiting while every buffer is queued; null once a
-  // write has failed (the encoder no longer reads) or after finish().
+  // A free buffer of frameBytes to fill (the one after the last queued), waiting while every
+  // buffer is queued; null once a write has failed (the encoder no longer reads) or after
+  // finish(). Only the drawing thread calls acquire() and submit().
   std::uint8_t* acquire();
   // Queues the buffer returned by the last acquire() for writing.
   void submit();
@@ -45,7 +46,6 @@ class CaptureWriter {
   std::condition_variable changed_;
   std::size_t head_ = 0;       // next buffer to write
   std::size_t queued_ = 0;     // submitted, not yet written
-  std::size_t filling_ = 0;    // buffer handed out by acquire()
   bool closing_ = false;
   bool failed_ = false;
   std::int64_t written_ = 0;
