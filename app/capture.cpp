@@ -17,7 +17,8 @@
 #include "app/music.h"
 #include "app/startup.h"
 #include "app/timeline.h"
-#include "gfx/frame_grab.h"
+#include "app/capture_writer.h"
+#include "gfx/frame_readback.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
@@ -86,6 +87,24 @@ void removeOutputOfThisRun(const std::string& path, const OutputBefore& before) 
   if (fs::remove(path, error)) std::fprintf(stderr, "capture: removed the unfinished %s\n", path.c_str());
 }
 
+// After a failed image sequence: removes the pictures of frames first..last that this run wrote
+// (changed since `began`); pictures of other runs are left.
+void removeImagesOfThisRun(const std::string& path, std::int64_t first, std::int64_t last,
+                           fs::file_time_type began) {
+  std::int64_t removed = 0;
+  for (std::int64_t frame = first; frame <= last; ++frame) {
+    const std::string file = imageSequenceFile(path, frame);
+    std::error_code error;
+    if (fs::is_regular_file(file, error) && fs::last_write_time(file, error) >= began && fs::remove(file, error)) {
+      ++removed;
+    }
+  }
+  if (removed > 0) {
+    std::fprintf(stderr, "capture: removed the %lld pictures of the unfinished %s\n", static_cast<long long>(removed),
+                 path.c_str());
+  }
+}
+
 // Asks ffmpeg once, before anything opens, whether it has the encoders the output needs.
 int checkEncoders(const std::string& ffmpeg, const std::string& outputName) {
   std::string list;
@@ -105,6 +124,11 @@ int checkEncoders(const std::string& ffmpeg, const std::string& outputName) {
   return 0;
 }
 
+// Frames read back but not yet copied out (the read of one overlaps the drawing of the next),
+// and frame buffers queued for the encoder: enough to ride out a slow frame on either side.
+constexpr int readbackDepth = 2;
+constexpr int writerSlots = 3;
+
 }  // namespace
 
 double captureBeat(std::int64_t frame, int fps) { return static_cast<double>(frame) / fps * 2.5; }
@@ -122,17 +146,26 @@ CapturePlan planCapture(double startBeat, int fps, double endBeat) {
 }
 
 std::vector<std::string> ffmpegArguments(int width, int height, int fps, double audioStart,
-                                         const std::string& musicPath, const std::string& outputPath) {
+                                         const std::string& musicPath, const std::string& outputPath,
+                                         const EncoderSettings& settings, std::int64_t firstFrame) {
   std::vector<std::string> args = {
       "ffmpeg", "-hide_banner", "-nostats", "-loglevel", "error", "-y",
-      "-f", "rawvideo", "-pix_fmt", "rgb24",
+      "-f", "rawvideo", "-pix_fmt", "bgra",
       "-video_size", std::to_string(width) + "x" + std::to_string(height),
-      "-framerate", std::to_string(fps), "-i", "pipe:0",
-      "-ss", formatSeconds(audioStart), "-i", "file:" + musicPath,
-      "-map", "0:v:0", "-map", "1:a:0", "-af", "apad", "-shortest"};
-  const std::vector<std::string> output = captureOutputArguments(outputPath);
+      "-framerate", std::to_string(fps), "-i", "pipe:0"};
+  const bool images = captureFormat(outputPath) == CaptureFormat::ImageSequence;
+  if (!images) {
+    args.insert(args.end(), {"-ss", formatSeconds(audioStart), "-i", "file:" + musicPath, "-map", "0:v:0", "-map",
+                             "1:a:0", "-af", "apad", "-shortest"});
+  }
+  const int n = settings.supersample > 1 ? settings.supersample : 1;
+  const std::vector<std::string> output = captureOutputArguments(outputPath, width / n, height / n, settings);
   args.insert(args.end(), output.begin(), output.end());
-  args.push_back("file:" + outputPath);
+  if (images) {
+    args.insert(args.end(), {"-start_number", std::to_string(firstFrame), "file:" + imageSequencePattern(outputPath)});
+  } else {
+    args.push_back("file:" + outputPath);
+  }
   return args;
 }
 
@@ -162,12 +195,26 @@ int checkCapture(const CommandLine& line) {
     std::fprintf(stderr, "--capture: '%s': there is no folder %s\n", name.c_str(), folder.c_str());
     return exitCommandLine;
   }
+  const CaptureFormat format = captureFormat(name);
+  if (line.crf > maxCrfOf(format)) {
+    if (format == CaptureFormat::ImageSequence) {
+      std::fprintf(stderr, "--crf: '%d' does not apply to '%s': images are stored without loss\n", line.crf, name.c_str());
+    } else {
+      std::fprintf(stderr, "--crf: '%d' is out of range for '%s' (0 to %d)\n", line.crf, name.c_str(), maxCrfOf(format));
+    }
+    return exitCommandLine;
+  }
+  if (!line.preset.empty() && format == CaptureFormat::ImageSequence) {
+    std::fprintf(stderr, "--preset: '%s' does not apply to '%s': images are stored without loss\n",
+                 line.preset.c_str(), name.c_str());
+    return exitCommandLine;
+  }
   const CapturePlan plan = planCapture(line.startBeat, line.fps, line.endBeat);
   if (plan.frameCount == 0) {
     return fail(line.endBeat == noEndBeat ? "no frame to capture between the start beat and the end of the demo"
                                           : "no frame to capture between the start beat and the end beat (--end)");
   }
-  if (screenWidth % 2 != 0 || screenHeight % 2 != 0) {
+  if (format != CaptureFormat::ImageSequence && (screenWidth % 2 != 0 || screenHeight % 2 != 0)) {
     std::fprintf(stderr, "--res: %dx%d cannot be captured: 4:2:0 video needs an even width and height\n",
                  screenWidth, screenHeight);
     return exitCommandLine;
@@ -192,6 +239,9 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
   // encoder.
   platform::installStopSignals();
   platform::preferOffscreenVideoWithoutDisplay();  // no display needed for a capture
+  // Every render target and pass at the supersampled size; the encoder scales it down.
+  screenWidth = line.width * line.supersample;
+  screenHeight = line.height * line.supersample;
   StartupConfig config;  // a plain window whose swaps never wait, no music
   config.window = WindowKind::Windowed;
   config.music = false;
@@ -202,15 +252,30 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
   }
 
   const OutputBefore before = lookAtOutput(outputPath);
+  const bool images = captureFormat(outputPath) == CaptureFormat::ImageSequence;
+  const fs::file_time_type imagesBegan = fs::file_time_type::clock::now() - std::chrono::seconds(1);
+  const auto removeOutput = [&](std::int64_t drawnFrames) {
+    if (images) {
+      removeImagesOfThisRun(outputPath, plan.firstFrame, plan.firstFrame + drawnFrames, imagesBegan);
+    } else {
+      removeOutputOfThisRun(outputPath, before);
+    }
+  };
   platform::PipedProcess encoder;
   std::string error;
+  EncoderSettings settings;
+  settings.crf = line.crf;
+  settings.preset = line.preset;
+  settings.supersample = line.supersample;
   if (!encoder.start(ffmpeg,
-                     ffmpegArguments(screenWidth, screenHeight, line.fps, plan.audioStart, musicFile, outputPath),
+                     ffmpegArguments(screenWidth, screenHeight, line.fps, plan.audioStart, musicFile, outputPath,
+                                     settings, plan.firstFrame),
                      &error)) {
     return fail(error.c_str());
   }
 
-  FrameGrabber grabber(screenWidth, screenHeight);
+  FrameReadback readback(screenWidth, screenHeight, PixelLayout::Bgra, readbackDepth);
+  CaptureWriter writer(encoder, readback.frameBytes(), writerSlots);
   const auto began = std::chrono::steady_clock::now();
   auto shown = began - std::chrono::seconds(1);
   const auto showProgress = [&](std::int64_t done, bool force) {
@@ -221,28 +286,42 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
     std::fprintf(stderr, "\r%s ", progressLine(done, plan.frameCount, elapsed).c_str());
     std::fflush(stderr);
   };
+  // Hands the oldest frame read back to the writer; false when the encoder no longer reads.
+  const auto passOn = [&]() {
+    std::uint8_t* slot = writer.acquire();
+    if (!slot) return false;
+    const bool ok = readback.take(slot);
+    if (ok) writer.submit();
+    return ok;
+  };
 
-  std::int64_t done = 0;
+  std::int64_t drawn = 0;
   bool encoderGone = false;
   bool interrupted = false;
   bool windowGone = false;
-  for (; done < plan.frameCount; ++done) {
+  for (; drawn < plan.frameCount; ++drawn) {
     if (platform::stopSignal() != 0 || stopRequestedByWindow()) {
       interrupted = true;
       break;
     }
-    const std::uint64_t presented = grabber.frames;
-    drawFrameAt(captureBeat(plan.firstFrame + done, line.fps));
-    if (grabber.frames == presented) {
-      windowGone = true;
-      break;
-    }
-    if (!encoder.write(grabber.pixels.data(), grabber.pixels.size())) {
+    if (readback.presented() - readback.taken() >= static_cast<std::uint64_t>(readback.depth()) && !passOn()) {
       encoderGone = true;
       break;
     }
-    showProgress(done + 1, false);
+    const std::uint64_t presented = readback.presented();
+    drawFrameAt(captureBeat(plan.firstFrame + drawn, line.fps));
+    if (readback.presented() == presented) {
+      windowGone = true;
+      break;
+    }
+    showProgress(drawn + 1, false);
   }
+  // The frames still in the read-back ring follow the last one drawn.
+  while (!encoderGone && !windowGone && readback.taken() < readback.presented()) {
+    if (!passOn()) encoderGone = true;
+  }
+  if (!writer.finish()) encoderGone = true;
+  const std::int64_t done = writer.written();
   if (!windowGone) {
     showProgress(done, true);
     std::fputc('\n', stderr);
@@ -250,23 +329,27 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
 
   const int status = encoder.finish();
   if (windowGone) {
-    removeOutputOfThisRun(outputPath, before);
+    removeOutput(drawn);
     return fail("a frame was not presented; the window is gone");
   }
   if (interrupted && done == 0) {  // whatever ffmpeg made of no frame at all
-    removeOutputOfThisRun(outputPath, before);
+    removeOutput(drawn);
     std::fprintf(stderr, "capture: stopped before the first frame; %s not written\n", line.captureFile.c_str());
     return exitInterrupted;
   }
   if (encoderGone || status != 0) {
-    removeOutputOfThisRun(outputPath, before);
+    removeOutput(drawn);
     char text[160];
     std::snprintf(text, sizeof text, "ffmpeg failed (exit code %d; frames written: %lld); see its message above",
                   status, static_cast<long long>(done));
     return fail(text);
   }
+  const std::string written =
+      images && done > 0 ? imageSequenceFile(line.captureFile, plan.firstFrame) + " to " +
+                               imageSequenceFile(line.captureFile, plan.firstFrame + done - 1)
+                         : line.captureFile;
   std::fprintf(stderr, "capture: %s %s: %lld frames, %.2f s at %d fps\n",
-               interrupted ? "stopped early, wrote" : "wrote", line.captureFile.c_str(),
+               interrupted ? "stopped early, wrote" : "wrote", written.c_str(),
                static_cast<long long>(done), static_cast<double>(done) / line.fps, line.fps);
   return interrupted ? exitInterrupted : 0;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Offline capture to a video file: every frame is drawn at a beat computed from its number,
-// never from a clock, read back from the window and piped as raw RGB24 to ffmpeg, which muxes
-// it with "mzk.mp3" into the file type of the output's name (app/capture_format.h). No sound
-// device is used.
+// never from a clock, read back from the window while the next frame is drawn and piped from a
+// writer thread to ffmpeg, which encodes it and muxes it with "mzk.mp3" into the file type of
+// the output's name, or writes numbered pictures (app/capture_format.h). No sound device is used.
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "app/capture_format.h"
 
 struct CommandLine;
 
@@ -26,13 +28,16 @@ struct CapturePlan {
 CapturePlan planCapture(double startBeat, int fps,
                         double endBeat = std::numeric_limits<double>::infinity());
 
-// The ffmpeg command (argv[0] = "ffmpeg"): raw RGB24 width x height frames at fps on standard
-// input, the music from audioStart as second input padded with silence, cut to the video's
-// length; the codecs, colours and container options of the output's file type. The output name
-// is handed over with "file:" so that no name is taken as an option or a protocol; an existing
-// file is overwritten.
+// The ffmpeg command (argv[0] = "ffmpeg"): raw width x height frames at fps on standard input,
+// as FrameReadback reads them (B, G, R, A; rows bottom first); for a video the music from
+// audioStart as second input padded with silence, cut to the video's length; the codecs,
+// filter, colours and container options of the output's file type, the output being
+// width x height / settings.supersample. The output name is handed over with "file:" so that no
+// name is taken as an option or a protocol; an existing file is overwritten. An image sequence
+// has no sound and numbers its files from firstFrame (app/capture_format.h).
 std::vector<std::string> ffmpegArguments(int width, int height, int fps, double audioStart,
-                                         const std::string& musicPath, const std::string& outputPath);
+                                         const std::string& musicPath, const std::string& outputPath,
+                                         const EncoderSettings& settings = {}, std::int64_t firstFrame = 0);
 
 // The progress line: frame, bar, percent, frames a second and time left.
 std::string progressLine(std::int64_t done, std::int64_t total, double elapsedSeconds);

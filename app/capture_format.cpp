@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <iterator>
 #include <sstream>
+
+#include "app/command_line.h"
 
 namespace {
 
@@ -33,17 +37,60 @@ const FormatRow* findRow(const std::string& outputPath) {
   return nullptr;
 }
 
-// RGB to 4:2:0 YUV with the BT.709 matrix at limited range (16-235, 16-240), done by this
-// scale filter itself rather than by a conversion ffmpeg would insert with its own default
-// (BT.601); and the tags that tell players so.
-const std::vector<std::string> colourArguments = {
-    "-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-pix_fmt", "yuv420p",
-    "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",
+// The tags of BT.709 limited-range video.
+const std::vector<std::string> colourTags = {
+    "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
+    "-color_range", "tv",
 };
+
+// The video filter. Rows arrive bottom first: "vflip" turns them over (by its line pointers, no
+// copy) before anything else, so the scaler sees the picture as drawn. A supersampled frame is
+// scaled down by area averaging. Video is converted from RGB to 4:2:0 YUV with the BT.709 matrix
+// at limited range (16-235, 16-240) by this scale filter itself, rather than by a conversion
+// ffmpeg would insert with its own default (BT.601); images are kept as 8-bit RGB.
+std::string videoFilter(bool images, int width, int height, int supersample) {
+  std::string scale;
+  if (supersample > 1) scale = "w=" + std::to_string(width) + ":h=" + std::to_string(height) + ":flags=area";
+  if (images) return "vflip," + (scale.empty() ? "" : "scale=" + scale + ",") + "format=rgb24";
+  return "vflip,scale=" + (scale.empty() ? "" : scale + ":") + "out_color_matrix=bt709:out_range=tv,format=yuv420p";
+}
+
+// -deadline and -cpu-used of libvpx-vp9 for each preset, in the order of encoderPresets.
+const char* const vp9Speeds[][2] = {
+    {"realtime", "8"}, {"realtime", "8"}, {"realtime", "8"}, {"good", "5"}, {"good", "4"},
+    {"good", "3"},     {"good", "2"},     {"good", "1"},     {"good", "0"},
+};
+constexpr const char* vp9DefaultPreset = "veryfast";
+
+const char* const* vp9Speed(const std::string& preset) {
+  const std::string name = preset.empty() ? vp9DefaultPreset : preset;
+  for (std::size_t k = 0; k < std::size(encoderPresets); ++k) {
+    if (name == encoderPresets[k]) return vp9Speeds[k];
+  }
+  return vp9Speeds[2];
+}
 
 }  // namespace
 
-const char* const writtenCaptureFiles = ".mp4, .mkv, .mov (H.264 + AAC) or .webm (VP9 + Opus)";
+const char* const writtenCaptureFiles = ".mp4, .mkv, .mov (H.264 + AAC), .webm (VP9 + Opus) or .png (numbered images)";
+
+std::string imageSequencePattern(const std::string& outputPath) {
+  std::string stem;
+  for (char c : outputPath.substr(0, outputPath.size() - 4)) stem += c == '%' ? "%%" : std::string(1, c);
+  return stem + "_%05d" + outputPath.substr(outputPath.size() - 4);
+}
+
+std::string imageSequenceFile(const std::string& outputPath, std::int64_t frame) {
+  char number[32];
+  std::snprintf(number, sizeof number, "_%05lld", static_cast<long long>(frame));
+  return outputPath.substr(0, outputPath.size() - 4) + number + outputPath.substr(outputPath.size() - 4);
+}
+
+int maxCrfOf(CaptureFormat format) {
+  if (format == CaptureFormat::H264Aac) return 51;
+  if (format == CaptureFormat::Vp9Opus) return 63;
+  return -1;
+}
 
 CaptureFormat captureFormat(const std::string& outputPath) {
   const FormatRow* row = findRow(outputPath);
@@ -51,13 +98,14 @@ CaptureFormat captureFormat(const std::string& outputPath) {
 }
 
 bool captureFormatWritten(CaptureFormat format) {
-  return format == CaptureFormat::H264Aac || format == CaptureFormat::Vp9Opus;
+  return format != CaptureFormat::Unsupported;
 }
 
 std::vector<std::string> captureEncoders(CaptureFormat format) {
   switch (format) {
     case CaptureFormat::H264Aac: return {"libx264", "aac"};
     case CaptureFormat::Vp9Opus: return {"libvpx-vp9", "libopus"};
+    case CaptureFormat::ImageSequence: return {"png"};
     default: return {};
   }
 }
@@ -78,19 +126,30 @@ bool listsEncoder(const std::string& encoderList, const std::string& name) {
   return false;
 }
 
-std::vector<std::string> captureOutputArguments(const std::string& outputPath) {
+std::vector<std::string> captureOutputArguments(const std::string& outputPath, int outputWidth, int outputHeight,
+                                                const EncoderSettings& settings) {
   const FormatRow* row = findRow(outputPath);
   std::vector<std::string> args;
   if (!row || !captureFormatWritten(row->format)) return args;
+  const bool images = row->format == CaptureFormat::ImageSequence;
   if (row->format == CaptureFormat::H264Aac) {
-    args = {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-c:a", "aac", "-b:a", "192k"};
+    args = {"-c:v", "libx264", "-preset", settings.preset.empty() ? "veryfast" : settings.preset,
+            "-crf", std::to_string(settings.crf < 0 ? 18 : settings.crf), "-c:a", "aac", "-b:a", "192k"};
   } else if (row->format == CaptureFormat::Vp9Opus) {
-    // Constant quality (-b:v 0) at libvpx's fastest settings with row threads: about the speed of
-    // libx264 "veryfast" (its "good" deadline is 3 to 4 times slower at 1080p).
-    args = {"-c:v", "libvpx-vp9", "-crf", "24", "-b:v", "0", "-deadline", "realtime", "-cpu-used", "8",
-            "-row-mt", "1", "-c:a", "libopus", "-b:a", "160k"};
+    // Constant quality (-b:v 0) with row threads. The default, libvpx's fastest settings, is
+    // about the speed of libx264 "veryfast" (its "good" deadline is 3 to 4 times slower at 1080p).
+    const char* const* speed = vp9Speed(settings.preset);
+    args = {"-c:v", "libvpx-vp9", "-crf", std::to_string(settings.crf < 0 ? 24 : settings.crf), "-b:v", "0",
+            "-deadline", speed[0], "-cpu-used", speed[1], "-row-mt", "1", "-c:a", "libopus", "-b:a", "160k"};
+  } else {
+    args = {"-c:v", "png"};
   }
-  args.insert(args.end(), colourArguments.begin(), colourArguments.end());
+  args.insert(args.end(), {"-vf", videoFilter(images, outputWidth, outputHeight, settings.supersample)});
+  if (images) {
+    args.insert(args.end(), {"-pix_fmt", "rgb24", "-f", "image2"});
+    return args;
+  }
+  args.insert(args.end(), colourTags.begin(), colourTags.end());
   if (row->fastStart) args.insert(args.end(), {"-movflags", "+faststart"});
   return args;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,19 @@ bool parseWhole(const char* text, int max, int* out) {
     if (value > max) return false;
   }
   if (value < 1) return false;
+  *out = static_cast<int>(value);
+  return true;
+}
+
+// A whole decimal number from 0 to `max`.
+bool parseWholeOrZero(const char* text, int max, int* out) {
+  if (!text || !*text) return false;
+  long long value = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    value = value * 10 + (*p - '0');
+    if (value > max) return false;
+  }
   *out = static_cast<int>(value);
   return true;
 }
@@ -58,9 +72,17 @@ const Option options[] = {
     {"--start", "BEAT", "start at this beat, 0 to 304, fractions allowed (default 0)"},
     {"--capture", "FILE",
      "render to a video file through ffmpeg instead of playing, no sound device:\n"
-     ".mp4, .mkv, .mov (H.264 + AAC) or .webm (VP9 + Opus); overwritten if it exists"},
+     ".mp4, .mkv, .mov (H.264 + AAC) or .webm (VP9 + Opus); overwritten if it exists;\n"
+     "NAME.png: pictures NAME_00000.png, ... numbered by frame, no sound"},
     {"--fps", "N", "frames a second of --capture, 1 to 240 (default 60)"},
     {"--end", "BEAT", "end --capture before this beat, after --start (default: the end)"},
+    {"--crf", "N",
+     "constant quality of --capture, lower is better: H.264 0 to 51 (default 18),\n"
+     "VP9 0 to 63 (default 24)"},
+    {"--preset", "NAME",
+     "encoder speed of --capture: ultrafast, superfast, veryfast (default), faster,\n"
+     "fast, medium, slow, slower, veryslow"},
+    {"--supersample", "N", "draw --capture at N times --res and scale it down, 1 to 4 (default 1)"},
     {"--help", nullptr, "print this help and exit (also -h)"},
     {"--version", nullptr, "print the name, version and build type and exit"},
 };
@@ -206,6 +228,25 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
     } else if (name == "--fps") {
       if (!parseWhole(value, maxFps, &line.fps)) {
         refuse(line, option->name, value, "a frame rate (a whole number from 1 to 240)");
+        return line;
+      }
+    } else if (name == "--crf") {
+      if (!parseWholeOrZero(value, maxCrf, &line.crf)) {
+        refuse(line, option->name, value, "a quality (a whole number from 0 to 63; H.264 takes 0 to 51)");
+        return line;
+      }
+    } else if (name == "--preset") {
+      const auto known = std::find_if(std::begin(encoderPresets), std::end(encoderPresets),
+                                      [&](const char* preset) { return value && std::strcmp(value, preset) == 0; });
+      if (known == std::end(encoderPresets)) {
+        refuse(line, option->name, value,
+               "a preset (ultrafast, superfast, veryfast, faster, fast, medium, slow, slower or veryslow)");
+        return line;
+      }
+      line.preset = *known;
+    } else if (name == "--supersample") {
+      if (!parseWhole(value, maxSupersample, &line.supersample)) {
+        refuse(line, option->name, value, "a supersampling factor (a whole number from 1 to 4)");
         return line;
       }
     } else if (name == "--start") {

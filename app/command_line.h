@@ -17,6 +17,9 @@ struct CommandLine {
   int height = 1080;         // pixels, --res
   std::string captureFile;   // --capture FILE: render to this video instead of playing; "" plays
   int fps = 60;              // --fps N: frames a second of a capture, 1..maxFps
+  int crf = -1;              // --crf N: the encoder's constant quality, 0..maxCrf; -1: the file type's default
+  std::string preset;        // --preset NAME: one of encoderPresets; "": the file type's default
+  int supersample = 1;       // --supersample N: a capture drawn at N times --res and scaled down, 1..maxSupersample
   bool windowed = false;     // --windowed: a resizable window, no display-mode switch, cursor shown
   bool vsync = false;        // --vsync: swap interval 1 instead of 0
   double startBeat = 0.0;    // --start BEAT: beats from the start of the music, >= 0
@@ -45,4 +48,9 @@ std::string beatText(double beat);
 
 inline constexpr int maxScreenSize = 1000000;
 inline constexpr int maxFps = 240;
+inline constexpr int maxCrf = 63;          // VP9's scale; H.264 stops at 51 (checked with the file type)
+inline constexpr int maxSupersample = 4;
+// The names --preset takes, fastest first (libx264's presets; app/capture_format.h maps them for VP9).
+inline constexpr const char* encoderPresets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+                                                 "medium",    "slow",      "slower",   "veryslow"};
 inline constexpr double maxStartBeat = 1.0e9;  // keeps beat x 70560 bytes far inside 64 bits

@@ -45,6 +45,10 @@ int runDemo(int argc, char** argv) {
   screenWidth = line.width;
   screenHeight = line.height;
   const bool capture = !line.captureFile.empty();
+  if (!capture && (line.crf >= 0 || !line.preset.empty() || line.supersample > 1)) {
+    const char* option = line.crf >= 0 ? "--crf" : !line.preset.empty() ? "--preset" : "--supersample";
+    return refuse(std::string(option) + ": applies to a capture only; add --capture FILE");
+  }
   if (capture) {
     if (const int failure = checkCapture(line)) return failure;
   }

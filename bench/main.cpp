@@ -5,6 +5,7 @@
 //   demo_bench [--json FILE] [--data DIR] [--frames N] [--startup-runs N] [--no-callgrind]
 //              [--only frames|startup|clock|noop|callgrind]...
 //   demo_bench --long-run [FRAMES]     only the long run (default 10,000 frames at 320x180)
+//   demo_bench --capture [whole]       only the capture's speed (with "whole": the whole demo too)
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/capture_speed.h"
 #include "bench/child_modes.h"
 #include "bench/child_process.h"
 #include "bench/results.h"
@@ -34,6 +36,8 @@ struct Options {
   bool callgrind = true;
   std::vector<std::string> only;  // measurements to run; empty: all
   bool longRunOnly = false;
+  bool captureOnly = false;
+  bool captureWhole = false;
   long longRunFrames = 10000;
   ChildOptions child;
   bool isChild = false;
@@ -46,7 +50,7 @@ const std::vector<std::string> driverEnvironment = {"SDL_VIDEODRIVER=offscreen",
   std::fprintf(stderr,
                "demo_bench: %s\nusage: demo_bench [--json FILE] [--data DIR] [--frames N] "
                "[--startup-runs N] [--no-callgrind] [--only frames|startup|clock|noop|callgrind]... "
-               "| --long-run [FRAMES]\n",
+               "| --long-run [FRAMES] | --capture [whole]\n",
                problem);
   std::exit(2);
 }
@@ -78,6 +82,9 @@ Options parse(int argc, char** argv) {
     } else if (arg == "--long-run") {
       o.longRunOnly = true;
       if (next && next[0] != '-') o.longRunFrames = wholeNumber(argv[++i], "--long-run");
+    } else if (arg == "--capture") {
+      o.captureOnly = true;
+      if (next && std::string(next) == "whole") o.captureWhole = ++i > 0;
     } else if (arg == "--child" && next) {
       o.isChild = true;
       o.child.mode = argv[++i];
@@ -267,6 +274,8 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return 1;
   }
+
+  if (options.captureOnly) return measureCaptureSpeed(DEMO_PROGRAM, options.captureWhole);
 
   BenchResults results;
   results.date = utcNow();

@@ -127,6 +127,8 @@ TEST(Capture, FfmpegReadsRawFramesAndTheMusicFromTheStart) {
   };
   EXPECT_EQ(args.front(), "ffmpeg");
   EXPECT_EQ(after("-f"), "rawvideo");
+  EXPECT_EQ(after("-pix_fmt"), "bgra");  // as read back: rows bottom first, turned over by the filter
+  EXPECT_EQ(after("-vf"), "vflip,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p");
   EXPECT_EQ(after("-video_size"), "160x90");
   EXPECT_EQ(after("-framerate"), "10");
   EXPECT_EQ(after("-ss"), "112.000000");
@@ -162,8 +164,64 @@ TEST(Capture, FileTypeFromTheExtension) {
   for (const auto& c : cases) EXPECT_EQ(captureFormat(c.name), c.format) << c.name;
   EXPECT_TRUE(captureFormatWritten(CaptureFormat::H264Aac));
   EXPECT_TRUE(captureFormatWritten(CaptureFormat::Vp9Opus));
-  EXPECT_FALSE(captureFormatWritten(CaptureFormat::ImageSequence));
+  EXPECT_TRUE(captureFormatWritten(CaptureFormat::ImageSequence));
   EXPECT_FALSE(captureFormatWritten(CaptureFormat::Unsupported));
+}
+
+TEST(Capture, ImageSequenceNamesItsPicturesByFrameNumber) {
+  EXPECT_EQ(imageSequencePattern("out/shot.png"), "out/shot_%05d.png");
+  EXPECT_EQ(imageSequencePattern("100%.PNG"), "100%%_%05d.PNG");
+  EXPECT_EQ(imageSequenceFile("out/shot.png", 1184), "out/shot_01184.png");
+  EXPECT_EQ(imageSequenceFile("a.png", 123456), "a_123456.png");
+  const std::vector<std::string> args = ffmpegArguments(160, 90, 10, 118.4, "mzk.mp3", "out/shot.png", {}, 1184);
+  const auto after = [&](const char* option) {
+    const auto it = std::find(args.begin(), args.end(), option);
+    return it != args.end() && it + 1 != args.end() ? *(it + 1) : std::string("(absent)");
+  };
+  EXPECT_EQ(std::count(args.begin(), args.end(), "-i"), 1);  // no music
+  EXPECT_EQ(after("-c:v"), "png");
+  EXPECT_EQ(after("-vf"), "vflip,format=rgb24");
+  EXPECT_EQ(after("-pix_fmt"), "bgra");  // the input's; the output's follows the filter
+  EXPECT_EQ(*(std::find(args.rbegin(), args.rend(), "-pix_fmt") - 1), "rgb24");
+  EXPECT_EQ(after("-start_number"), "1184");
+  EXPECT_EQ(after("-c:a"), "(absent)");
+  EXPECT_EQ(args.back(), "file:out/shot_%05d.png");
+}
+
+// --crf and --preset reach the encoder; a supersampled frame is scaled down by area to the
+// output size before the colour conversion.
+TEST(Capture, EncoderSettingsOfEachFileType) {
+  const struct {
+    const char* name;
+    EncoderSettings settings;
+    std::vector<std::string> expected;  // option, value, ...
+  } cases[] = {
+      {"a.mp4", {}, {"-preset", "veryfast", "-crf", "18"}},
+      {"a.mp4", {0, "slow", 1}, {"-preset", "slow", "-crf", "0"}},
+      {"a.mkv", {51, "ultrafast", 1}, {"-preset", "ultrafast", "-crf", "51"}},
+      {"a.webm", {}, {"-crf", "24", "-deadline", "realtime", "-cpu-used", "8"}},
+      {"a.webm", {63, "superfast", 1}, {"-crf", "63", "-deadline", "realtime", "-cpu-used", "8"}},
+      {"a.webm", {30, "faster", 1}, {"-crf", "30", "-deadline", "good", "-cpu-used", "5"}},
+      {"a.webm", {-1, "veryslow", 1}, {"-crf", "24", "-deadline", "good", "-cpu-used", "0"}},
+      {"a.mp4", {-1, "", 2},
+       {"-video_size", "320x180", "-vf",
+        "vflip,scale=w=160:h=90:flags=area:out_color_matrix=bt709:out_range=tv,format=yuv420p"}},
+      {"a.png", {-1, "", 4}, {"-video_size", "640x360", "-vf", "vflip,scale=w=160:h=90:flags=area,format=rgb24"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " crf " << c.settings.crf << " preset '" << c.settings.preset
+                                    << "' supersample " << c.settings.supersample);
+    const int n = c.settings.supersample;
+    const std::vector<std::string> args = ffmpegArguments(160 * n, 90 * n, 10, 0.0, "mzk.mp3", c.name, c.settings);
+    for (std::size_t k = 0; k < c.expected.size(); k += 2) {
+      const auto it = std::find(args.begin(), args.end(), c.expected[k]);
+      ASSERT_NE(it, args.end()) << c.expected[k];
+      EXPECT_EQ(*(it + 1), c.expected[k + 1]) << c.expected[k];
+    }
+  }
+  EXPECT_EQ(maxCrfOf(CaptureFormat::H264Aac), 51);
+  EXPECT_EQ(maxCrfOf(CaptureFormat::Vp9Opus), 63);
+  EXPECT_EQ(maxCrfOf(CaptureFormat::ImageSequence), -1);
 }
 
 TEST(Capture, EncoderListIsReadByExactName) {
@@ -249,11 +307,12 @@ TEST(Capture, EncodedColoursAreBt709LimitedRangeAndTagged) {
   signal(SIGPIPE, SIG_IGN);
   constexpr int size = 64;  // four 32 x 32 quadrants, whole 2 x 2 chroma blocks each
   const unsigned char colours[4][3] = {{200, 40, 40}, {30, 160, 220}, {90, 200, 60}, {120, 110, 170}};
-  std::string frame(size * size * 3, '\0');
+  // As the capture feeds them: B, G, R, A, rows bottom first (quadrant row y / 32 from the top).
+  std::string frame(size * size * 4, '\xff');
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const unsigned char* rgb = colours[(y / 32) * 2 + x / 32];
-      for (int k = 0; k < 3; ++k) frame[(y * size + x) * 3 + k] = static_cast<char>(rgb[k]);
+      for (int k = 0; k < 3; ++k) frame[((size - 1 - y) * size + x) * 4 + 2 - k] = static_cast<char>(rgb[k]);
     }
   }
   const struct {

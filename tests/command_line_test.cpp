@@ -144,6 +144,44 @@ TEST(CommandLine, TableOfOptions) {
   }
 }
 
+TEST(CommandLine, EncoderOptions) {
+  const struct {
+    std::vector<const char*> args;
+    bool valid;
+    int crf;
+    const char* preset;
+    int supersample;
+  } cases[] = {
+      {{"demo"}, true, -1, "", 1},
+      {{"demo", "--crf", "0", "--preset", "slow", "--supersample", "2"}, true, 0, "slow", 2},
+      {{"demo", "--crf=63", "--preset=ultrafast", "--supersample=4"}, true, 63, "ultrafast", 4},
+      {{"demo", "--crf", "51", "--supersample", "1", "--preset", "veryslow"}, true, 51, "veryslow", 1},
+      {{"demo", "--crf", "64"}, false, 0, "", 0},
+      {{"demo", "--crf", "-1"}, false, 0, "", 0},
+      {{"demo", "--crf", "18.5"}, false, 0, "", 0},
+      {{"demo", "--crf", "00"}, true, 0, "", 1},
+      {{"demo", "--crf"}, false, 0, "", 0},
+      {{"demo", "--preset", "placebo"}, false, 0, "", 0},
+      {{"demo", "--preset", "Fast"}, false, 0, "", 0},
+      {{"demo", "--preset", ""}, false, 0, "", 0},
+      {{"demo", "--preset"}, false, 0, "", 0},
+      {{"demo", "--supersample", "0"}, false, 0, "", 0},
+      {{"demo", "--supersample", "5"}, false, 0, "", 0},
+      {{"demo", "--supersample", "2x"}, false, 0, "", 0},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (const char* arg : c.args) text += std::string(arg) + " ";
+    SCOPED_TRACE(text);
+    const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
+    EXPECT_EQ(line.valid, c.valid) << line.error;
+    if (!c.valid) continue;
+    EXPECT_EQ(line.crf, c.crf);
+    EXPECT_EQ(line.preset, c.preset);
+    EXPECT_EQ(line.supersample, c.supersample);
+  }
+}
+
 TEST(CommandLine, RefusalsNameTheOptionAndTheValue) {
   const struct {
     std::vector<const char*> args;
@@ -154,6 +192,9 @@ TEST(CommandLine, RefusalsNameTheOptionAndTheValue) {
       {{"demo", "--start", "-1"}, "--start", "'-1'"},
       {{"demo", "--capture", "--windowed"}, "--capture", "'--windowed'"},
       {{"demo", "--fps"}, "--fps", "missing"},
+      {{"demo", "--crf", "64"}, "--crf", "'64'"},
+      {{"demo", "--preset", "placebo"}, "--preset", "'placebo'"},
+      {{"demo", "--supersample=8"}, "--supersample", "'8'"},
   };
   for (const auto& c : cases) {
     const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
@@ -268,8 +309,8 @@ TEST(CommandLine, UnknownOptionWarning) {
 
 TEST(CommandLine, HelpListsEveryOptionOnItsOwnLineAndTheKeys) {
   const std::string help = helpText();
-  for (const char* option :
-       {"--res", "--windowed", "--vsync", "--start", "--capture", "--fps", "--end", "--help", "--version"}) {
+  for (const char* option : {"--res", "--windowed", "--vsync", "--start", "--capture", "--fps", "--end", "--crf",
+                             "--preset", "--supersample", "--help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Escape", "Left", "Up", "Right", "Down", "Alt+Enter", "Alt+F4"}) EXPECT_NE(help.find(key), std::string::npos) << key;

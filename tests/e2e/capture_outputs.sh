@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Capture outputs, without a display: each file type the capture writes (.mp4, .mkv, .mov as
 # H.264 + AAC, .webm as VP9 + Opus; the extension in any case) carries BT.709 limited-range
-# colour tags, MP4 and MOV with their index first (fast start). Any other name is refused with
+# colour tags, MP4 and MOV with their index first (fast start); .png writes numbered pictures,
+# and --supersample draws larger and writes the --res size. Any other name is refused with
 # the list and exit code 10 before anything opens; an ffmpeg without the encoders is refused
 # with exit code 5 before rendering; a failing ffmpeg leaves no file of this run behind and a
 # file it never opened as it was. A capture started from a folder without data writes its file
@@ -51,11 +52,42 @@ refused() {
   ! grep -q "^shader\|frame [0-9]" "$WORK/demo.err" || fail "$name: rendering began before the refusal"
   [ ! -e "$out/$name" ] || fail "$name: a file was left behind"
 }
-list=".mp4, .mkv, .mov (H.264 + AAC) or .webm (VP9 + Opus)"
+list=".mp4, .mkv, .mov (H.264 + AAC), .webm (VP9 + Opus) or .png (numbered images)"
 refused anim.gif 10 "is not a file the capture writes; name it $list"
 refused no_extension 10 "is not a file the capture writes; name it $list"
-refused "frames_%04d.png" 10 "is not a file the capture writes; name it $list"
 refused missing/clip.mp4 10 "there is no folder $out/missing"
+short=(--res 160 90 --fps 10 --start 296 --crf 52)
+refused crf.mp4 10 "--crf: '52' is out of range for"
+short=(--res 160 90 --fps 10 --start 296 --crf 20)
+refused crf.png 10 "--crf: '20' does not apply to"
+short=(--res 160 90 --fps 10 --start 296 --supersample 5)
+refused super.mp4 10 "--supersample: '5' is not a supersampling factor"
+short=(--res 160 90 --fps 10 --start 296)
+
+# An image sequence: one picture per frame, named by frame number (beat 296 at 10 fps is frame
+# 1184), 8-bit RGB at the --res size, also when drawn at twice the size.
+for super in 1 2; do
+  rm -f "$out"/shot_*.png
+  capture "$data" --capture "$out/shot.png" "${short[@]}" --supersample "$super"
+  [ "$DEMO_CODE" = 0 ] || fail "shot.png (supersample $super): exit code $DEMO_CODE"
+  count=$(ls "$out"/shot_*.png | wc -l)
+  [ "$count" = 32 ] && [ -f "$out/shot_01184.png" ] && [ -f "$out/shot_01215.png" ] ||
+    fail "shot.png (supersample $super): $count pictures, expected shot_01184.png to shot_01215.png"
+  info=$(ffprobe -v error -show_entries stream=codec_name,width,height,pix_fmt -of default=noprint_wrappers=1 "$out/shot_01200.png")
+  for expected in codec_name=png width=160 height=90 pix_fmt=rgb24; do
+    grep -qx "$expected" <<<"$info" || fail "shot_01200.png (supersample $super) lacks $expected: $(tr '\n' ' ' <<<"$info")"
+  done
+done
+grep -q "wrote $out/shot_01184.png to $out/shot_01215.png: 32 frames" "$WORK/demo.err" || fail "no report naming the pictures"
+
+# A supersampled video at its --res size, with the encoder settings given.
+capture "$data" --capture "$out/super.mkv" "${short[@]}" --supersample 2 --crf 30 --preset faster
+[ "$DEMO_CODE" = 0 ] || fail "super.mkv: exit code $DEMO_CODE"
+info=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=width,height,nb_read_frames \
+  -of default=noprint_wrappers=1 "$out/super.mkv")
+for expected in width=160 height=90 nb_read_frames=32; do
+  grep -qx "$expected" <<<"$info" || fail "super.mkv lacks $expected: $(tr '\n' ' ' <<<"$info")"
+done
 
 # Stand-ins for ffmpeg, first on PATH. The encoder list is the real one, less libvpx-vp9; a
 # capture makes the output and fails, or fails without opening it.
@@ -94,4 +126,4 @@ capture "$WORK/elsewhere" --capture here.mp4 "${short[@]}"
 [ "$DEMO_CODE" = 0 ] || fail "from a folder without data: exit code $DEMO_CODE"
 [ -s "$WORK/elsewhere/here.mp4" ] || fail "from a folder without data: here.mp4 not written in that folder"
 grep -q "^data: using " "$WORK/demo.err" || fail "from a folder without data: no 'data: using' line"
-echo "PASS: .mp4 .MOV .mkv .webm tagged BT.709 limited (fast start for MP4/MOV); other names refused with exit 10; missing encoder refused with exit 5; no file left by a failing ffmpeg; the file goes to the folder it was named from"
+echo "PASS: .mp4 .MOV .mkv .webm tagged BT.709 limited (fast start for MP4/MOV); .png numbered pictures; supersampled at the --res size; other names refused with exit 10; missing encoder refused with exit 5; no file left by a failing ffmpeg; the file goes to the folder it was named from"

@@ -1,0 +1,160 @@
+#include "bench/capture_speed.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/capture.h"
+#include "app/capture_format.h"
+#include "bench/child_process.h"
+#include "platform/process.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+  int exitCode = -1;
+  double wallSeconds = 0;
+  double cpuSeconds = 0;  // user + system of the process and every descendant it waited for
+};
+
+double childCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
+}
+
+// Runs argv (argv[0] a path) with PATH set to `path` when not empty, standard output and
+// error to /dev/null, and waits for it.
+Run timed(const std::vector<std::string>& argv, const std::string& path) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (!path.empty() && entry.rfind("PATH=", 0) == 0) continue;
+    if (entry.rfind("DISPLAY=", 0) == 0) continue;  // offscreen, as without a display
+    env.push_back(entry);
+  }
+  if (!path.empty()) env.push_back("PATH=" + path);
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  Run run;
+  const double cpuBefore = childCpuSeconds();
+  const auto began = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return run;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  run.cpuSeconds = childCpuSeconds() - cpuBefore;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// A folder holding an "ffmpeg" that answers -encoders with the real one and otherwise copies
+// its standard input to $CAPTURE_DUMP (or discards it): the capture without its encoder.
+std::string fakeEncoderFolder(const std::string& realFfmpeg, const std::string& dump) {
+  const std::string folder = (fs::temp_directory_path() / ("demo_bench_capture_" + std::to_string(getpid()))).string();
+  fs::create_directories(folder);
+  std::ofstream script(folder + "/ffmpeg");
+  script << "#!/bin/sh\ncase \" $* \" in *\" -encoders \"*) exec " << realFfmpeg << " \"$@\" ;; esac\n"
+         << "exec cat > " << (dump.empty() ? "/dev/null" : dump) << "\n";
+  script.close();
+  fs::permissions(folder + "/ffmpeg", fs::perms::owner_all);
+  return folder;
+}
+
+std::vector<std::string> captureCommand(const std::string& program, const std::string& output, int width, int height,
+                                        int fps, double start) {
+  return {program, "--capture", output, "--res", std::to_string(width), std::to_string(height),
+          "--fps", std::to_string(fps), "--start", formatNumber(start)};
+}
+
+void printRow(const char* what, const Run& run, std::int64_t frames, int cores) {
+  if (run.exitCode != 0) {
+    std::printf("  %-28s failed (exit code %d)\n", what, run.exitCode);
+    return;
+  }
+  std::printf("  %-28s %7.2f s %8.2f fps %8.1f ms CPU a frame  %5.0f %% of %d cores\n", what, run.wallSeconds,
+              frames / run.wallSeconds, run.cpuSeconds * 1000 / frames, run.cpuSeconds * 100 / (run.wallSeconds * cores),
+              cores);
+}
+
+}  // namespace
+
+int measureCaptureSpeed(const std::string& program, bool whole) {
+  const std::string ffmpeg = platform::findOnPath("ffmpeg");
+  if (ffmpeg.empty()) {
+    std::fprintf(stderr, "demo_bench: ffmpeg not on PATH\n");
+    return 1;
+  }
+  const int cores = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+  const std::string realPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  const std::string scratch = fs::temp_directory_path().string() + "/demo_bench_capture_" + std::to_string(getpid());
+  const std::string dump = scratch + "/frames.raw";
+  const std::string fake = fakeEncoderFolder(ffmpeg, dump);
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
+  std::printf("\nCapture (load average %.1f at the start; %d cores):\n", load[0], cores);
+
+  // The same 192 frames (beat 256 to the end at 12 fps: the greetings and the thanks) drawn
+  // and read back only, encoded only, and both together.
+  constexpr int fps = 12;
+  constexpr double start = 256.0;
+  const CapturePlan plan = planCapture(start, fps);
+  for (const auto& size : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+    const auto [w, h] = size;
+    std::printf(" %dx%d, %lld frames from beat %.0f at %d fps:\n", w, h, static_cast<long long>(plan.frameCount), start,
+                fps);
+    const Run render = timed(captureCommand(program, scratch + "/x.mp4", w, h, fps, start), fake + ":" + realPath);
+    printRow("render and read back only", render, plan.frameCount, cores);
+    std::vector<std::string> encode = ffmpegArguments(w, h, fps, plan.audioStart, "mzk.mp3", scratch + "/y.mp4");
+    encode[0] = ffmpeg;
+    std::replace(encode.begin(), encode.end(), std::string("pipe:0"), dump);
+    const Run encoder = timed(encode, "");
+    printRow("encoder only (ffmpeg)", encoder, plan.frameCount, cores);
+    fs::remove(dump);
+    const Run both = timed(captureCommand(program, scratch + "/z.mp4", w, h, fps, start), "");
+    printRow("capture", both, plan.frameCount, cores);
+  }
+
+  const CapturePlan uhd = planCapture(300.0, 60);
+  const Run big = timed(captureCommand(program, scratch + "/uhd.mp4", 3840, 2160, 60, 300.0), "");
+  printRow("3840x2160 60 fps, beat 300 on", big, uhd.frameCount, cores);
+  if (big.exitCode == 0) std::printf("  %-28s %.3f s a frame\n", "", big.wallSeconds / uhd.frameCount);
+
+  if (whole) {
+    const CapturePlan all = planCapture(0.0, 30);
+    const Run demo = timed(captureCommand(program, scratch + "/whole.mp4", 1280, 720, 30, 0.0), "");
+    printRow("whole demo 1280x720 30 fps", demo, all.frameCount, cores);
+  }
+  getloadavg(load, 3);
+  std::printf(" load average %.1f at the end\n", load[0]);
+  std::error_code error;
+  fs::remove_all(scratch, error);
+  return 0;
+}
