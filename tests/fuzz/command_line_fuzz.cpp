@@ -51,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screenHeight = line.height;
     if (checkCapture(line) == 0) {
       FUZZ_CHECK(captureFormatWritten(captureFormat(line.captureFile)));
-      FUZZ_CHECK(!captureOutputArguments(line.captureFile).empty());
+      FUZZ_CHECK(!captureOutputArguments(line.captureFile, line.width, line.height,
+                                         EncoderSettings{line.crf, line.preset, line.supersample})
+                      .empty());
       FUZZ_CHECK(!std::filesystem::absolute(line.captureFile).empty());
     }
   }
