@@ -10,8 +10,8 @@
 
 namespace {
 
-// A whole decimal number from 1 to `max`, nothing else.
-bool parseWhole(const char* text, int max, int* out) {
+// A whole decimal number from `min` to `max`, nothing else.
+bool parseWhole(const char* text, int min, int max, int* out) {
   if (!text || !*text) return false;
   long long value = 0;
   for (const char* p = text; *p; ++p) {
@@ -19,20 +19,7 @@ bool parseWhole(const char* text, int max, int* out) {
     value = value * 10 + (*p - '0');
     if (value > max) return false;
   }
-  if (value < 1) return false;
-  *out = static_cast<int>(value);
-  return true;
-}
-
-// A whole decimal number from 0 to `max`.
-bool parseWholeOrZero(const char* text, int max, int* out) {
-  if (!text || !*text) return false;
-  long long value = 0;
-  for (const char* p = text; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    value = value * 10 + (*p - '0');
-    if (value > max) return false;
-  }
+  if (value < min) return false;
   *out = static_cast<int>(value);
   return true;
 }
@@ -203,7 +190,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
       int* targets[2] = {&line.width, &line.height};
       for (int k = 0; k < 2 && i + 1 + k < argc; ++k) {
         const char* value = argv[i + 1 + k];
-        if (!parseWhole(value, maxScreenSize, targets[k])) {
+        if (!parseWhole(value, 1, maxScreenSize, targets[k])) {
           line.valid = false;
           line.error = std::string("--res: '") + value + "' is not a screen size (a whole number of pixels from 1 to " +
                        std::to_string(maxScreenSize) + ")";
@@ -226,12 +213,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
       }
       line.captureFile = value;
     } else if (name == "--fps") {
-      if (!parseWhole(value, maxFps, &line.fps)) {
+      if (!parseWhole(value, 1, maxFps, &line.fps)) {
         refuse(line, option->name, value, "a frame rate (a whole number from 1 to 240)");
         return line;
       }
     } else if (name == "--crf") {
-      if (!parseWholeOrZero(value, maxCrf, &line.crf)) {
+      if (!parseWhole(value, 0, maxCrf, &line.crf)) {
         refuse(line, option->name, value, "a quality (a whole number from 0 to 63; H.264 takes 0 to 51)");
         return line;
       }
@@ -245,7 +232,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
       }
       line.preset = *known;
     } else if (name == "--supersample") {
-      if (!parseWhole(value, maxSupersample, &line.supersample)) {
+      if (!parseWhole(value, 1, maxSupersample, &line.supersample)) {
         refuse(line, option->name, value, "a supersampling factor (a whole number from 1 to 4)");
         return line;
       }

@@ -102,7 +102,8 @@ bool AudioOutput::start(int frequency) {
       const std::int64_t bufferBytes = static_cast<std::int64_t>(obtained.samples) * audioBytesPerFrame;
       const char* driver = SDL_GetCurrentAudioDriver();
       const bool server = driver != nullptr && std::strcmp(driver, "pulseaudio") == 0;
-      latencyBytes_ = server && serverBufferBytes() > 0 ? serverBufferBytes() + bufferBytes : 2 * bufferBytes;
+      const std::int64_t serverBytes = server ? serverBufferBytes() : 0;
+      latencyBytes_ = serverBytes > 0 ? serverBytes + bufferBytes : 2 * bufferBytes;
       if (server) {
         watchServerLatency([this](std::int64_t microseconds, AudioTime at) { takeServerLatency(microseconds, at); });
       }

@@ -39,7 +39,7 @@ void onStreamInfo(pa_context*, const pa_sink_input_info* info, int last, void* d
                   watcher->asked + (answered - watcher->asked) / 2);
 }
 
-void onTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval*, void* data) {
+void onTimer(pa_mainloop_api*, pa_time_event* event, const struct timeval*, void* data) {
   auto* watcher = static_cast<Watcher*>(data);
   if (pa_context_get_state(watcher->context) != PA_CONTEXT_READY) return;  // the server is gone
   watcher->asked = steadyNow();
@@ -48,7 +48,6 @@ void onTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval*, 
     pa_operation_unref(query);
   }
   pa_context_rttime_restart(watcher->context, event, pa_rtclock_now() + queryInterval);
-  (void)api;
 }
 
 void onState(pa_context*, void* data) { pa_threaded_mainloop_signal(static_cast<Watcher*>(data)->loop, 0); }
