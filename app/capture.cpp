@@ -19,6 +19,7 @@
 #include "app/timeline.h"
 #include "app/capture_writer.h"
 #include "gfx/frame_readback.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
@@ -66,8 +67,9 @@ struct OutputBefore {
   fs::file_time_type modified{};
 };
 
-OutputBefore lookAtOutput(const std::string& path) {
+OutputBefore lookAtOutput(const std::string& name) {
   OutputBefore before;
+  const fs::path path = platform::pathFromUtf8(name);
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return before;
   before.existed = true;
@@ -78,13 +80,14 @@ OutputBefore lookAtOutput(const std::string& path) {
 
 // After a failed capture, or one stopped before its first frame: removes the output when this
 // run made or overwrote it, and leaves a file that was there before and is unchanged.
-void removeOutputOfThisRun(const std::string& path, const OutputBefore& before) {
+void removeOutputOfThisRun(const std::string& name, const OutputBefore& before) {
+  const fs::path path = platform::pathFromUtf8(name);
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return;
   if (before.existed && fs::file_size(path, error) == before.size && fs::last_write_time(path, error) == before.modified) {
     return;
   }
-  if (fs::remove(path, error)) std::fprintf(stderr, "capture: removed the unfinished %s\n", path.c_str());
+  if (fs::remove(path, error)) std::fprintf(stderr, "capture: removed the unfinished %s\n", name.c_str());
 }
 
 // After a failed image sequence: removes the pictures of frames first..last that this run wrote
@@ -93,7 +96,7 @@ void removeImagesOfThisRun(const std::string& path, std::int64_t first, std::int
                            fs::file_time_type began) {
   std::int64_t removed = 0;
   for (std::int64_t frame = first; frame <= last; ++frame) {
-    const std::string file = imageSequenceFile(path, frame);
+    const fs::path file = platform::pathFromUtf8(imageSequenceFile(path, frame));
     std::error_code error;
     if (fs::is_regular_file(file, error) && fs::last_write_time(file, error) >= began && fs::remove(file, error)) {
       ++removed;
@@ -189,10 +192,11 @@ int checkCapture(const CommandLine& line) {
                  writtenCaptureFiles);
     return exitCommandLine;
   }
-  const fs::path folder = fs::path(name).parent_path();
+  const fs::path folder = platform::pathFromUtf8(name).parent_path();
   std::error_code error;
   if (!folder.empty() && !fs::is_directory(folder, error)) {
-    std::fprintf(stderr, "--capture: '%s': there is no folder %s\n", name.c_str(), folder.c_str());
+    std::fprintf(stderr, "--capture: '%s': there is no folder %s\n", name.c_str(),
+                 platform::utf8FromPath(folder).c_str());
     return exitCommandLine;
   }
   const CaptureFormat format = captureFormat(name);
@@ -227,7 +231,7 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
   const std::string ffmpeg = platform::findOnPath("ffmpeg");
   if (ffmpeg.empty()) return fail("ffmpeg not found on PATH (on Debian: apt-get install ffmpeg)");
   if (const int failure = checkEncoders(ffmpeg, line.captureFile)) return failure;
-  if (std::FILE* music = std::fopen(musicFile, "rb")) {
+  if (std::FILE* music = platform::openFile(musicFile, "r")) {
     std::fclose(music);
   } else {
     std::fprintf(stderr, "%s: %s\nError: Failed to load music\n", musicFile, std::strerror(errno));

@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/music.h"
 #include "gfx/programs.h"
+#include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/window.h"
 
@@ -25,9 +26,9 @@ bool isFile(const fs::path& path) {
 }  // namespace
 
 std::vector<std::string> dataFolderCandidates(const std::string& current, const std::string& programFolder) {
-  std::vector<fs::path> paths{fs::path(current)};
+  std::vector<fs::path> paths{platform::pathFromUtf8(current)};
   if (!programFolder.empty()) {
-    const fs::path program(programFolder);
+    const fs::path program = platform::pathFromUtf8(programFolder);
     paths.push_back(program);
     paths.push_back(program / "data");
     paths.push_back(program / dataFromProgram);
@@ -35,15 +36,16 @@ std::vector<std::string> dataFolderCandidates(const std::string& current, const 
   paths.push_back(fs::path(installedDataFolder));
   std::vector<std::string> folders;
   for (const fs::path& path : paths) {
-    std::string folder = path.lexically_normal().string();
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    fs::path normal = path.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();  // "a/b/"
+    const std::string folder = platform::utf8FromPath(normal);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
   return folders;
 }
 
 bool holdsData(const std::string& folder) {
-  const fs::path base(folder);
+  const fs::path base = platform::pathFromUtf8(folder);
   if (isFile(base / musicFile)) return true;
   for (const ProgramRow& row : programTable) {
     if (isFile(base / row.vertexFile) || isFile(base / row.fragmentFile)) return true;
@@ -56,12 +58,12 @@ bool holdsData(const std::string& folder) {
 
 int enterDataFolder() {
   std::error_code error;
-  const std::string current = fs::current_path(error).string();
+  const std::string current = platform::utf8FromPath(fs::current_path(error));
   const std::vector<std::string> folders = dataFolderCandidates(current, platform::programFolder());
   for (std::size_t i = 0; i < folders.size(); ++i) {
     if (!holdsData(folders[i])) continue;
     if (i == 0) return 0;
-    fs::current_path(folders[i], error);
+    fs::current_path(platform::pathFromUtf8(folders[i]), error);
     if (error) {
       const std::string text = "data: cannot change into " + folders[i] + ": " + error.message();
       platform::showMessageBox("Error", text.c_str());

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace {
 
 std::FILE* frameLog = nullptr;
@@ -18,7 +20,7 @@ long long nanoseconds(std::chrono::steady_clock::time_point t) {
 void openFrameLog() {
   const char* path = std::getenv("DEMO_FRAME_LOG");
   if (path == nullptr || *path == '\0' || frameLog != nullptr) return;
-  frameLog = std::fopen(path, "w");
+  frameLog = platform::openFile(path, "w");
   if (frameLog == nullptr) {
     std::fprintf(stderr, "DEMO_FRAME_LOG: cannot write '%s': %s\n", path, std::strerror(errno));
     return;

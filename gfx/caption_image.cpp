@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gfx/programs.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ CaptionPixels decodeCaptionBytes(const unsigned char* bytes, std::size_t size, c
 CaptionPixels decodeCaptionPicture(const char* path) {
   std::vector<unsigned char> bytes;
   const char* reason = nullptr;
-  if (std::FILE* file = std::fopen(path, "rb")) {
+  if (std::FILE* file = platform::openFile(path, "r")) {
     unsigned char block[1 << 16];
     std::size_t got = 0;
     while ((got = std::fread(block, 1, sizeof block, file)) > 0) {

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/files.h"
+
 namespace {
 
 // Size of the buffer that printInfo fetches the program log into; longer logs are cut to
@@ -52,7 +54,7 @@ int compileShaderFile(const char* path, GLenum type, GLuint* outShader) {
   const GLuint shader = glCreateShader(type);
   *outShader = shader;
 
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = platform::openFile(path, "r");
   if (!file) {
     std::printf("Error: could not open shader file.\n");
     return -1;

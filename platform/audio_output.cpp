@@ -1,7 +1,9 @@
 #include "platform/audio_output.h"
 
 #include <SDL.h>
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/environment.h"
 #include "platform/server_latency.h"
 
 namespace platform {
@@ -42,6 +45,11 @@ std::int16_t saturatedSum(int a, int b) {
   return static_cast<std::int16_t>(std::clamp(a + b, -32768, 32767));
 }
 
+#ifdef _WIN32
+struct QuietAlsa {
+  QuietAlsa() {}  // ALSA is Linux's: nothing to quieten
+};
+#else
 // While it is alive, libasound's own error lines (several for each device it fails to open on
 // a machine without a sound card) are dropped: the one notice of AudioOutput::start says it.
 class QuietAlsa {
@@ -66,6 +74,7 @@ class QuietAlsa {
   void* library_ = nullptr;
   SetHandler setHandler_ = nullptr;
 };
+#endif
 
 }  // namespace
 
@@ -78,9 +87,10 @@ bool AudioOutput::start(int frequency) {
   if (device_ != 0) return true;
   std::string reason;
   const QuietAlsa quiet;
+  SDL_SetMainReady();  // main is the program's own, not SDL's
   if (frequency != audioRate) {
     reason = "unsupported output rate " + std::to_string(frequency) + " Hz, streams are 44100 Hz";
-  } else if (setenv("PULSE_LATENCY_MSEC", serverBufferMilliseconds, 0) != 0 ||
+  } else if (!setEnvironment("PULSE_LATENCY_MSEC", serverBufferMilliseconds, false) ||
              SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
   } else {

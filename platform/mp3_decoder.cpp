@@ -1,8 +1,5 @@
 // Whole-file MP3 decoding with libmpg123 into 16-bit interleaved stereo at 44100 Hz.
-#include <fcntl.h>
 #include <mpg123.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +7,7 @@
 #include <new>
 
 #include "platform/audio.h"
+#include "platform/files.h"
 
 namespace platform {
 namespace {
@@ -17,7 +15,7 @@ namespace {
 struct FileDescriptor {
   int fd = -1;
   ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) closeDescriptor(fd);
   }
 };
 
@@ -108,12 +106,12 @@ bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* er
   pcm->clear();
   if (path == nullptr || *path == '\0') return fail(error, "\"\"", "no file name");
 
-  FileDescriptor file{::open(path, O_RDONLY | O_CLOEXEC)};
+  FileDescriptor file{openForReading(path)};
   if (file.fd < 0) return fail(error, path, std::strerror(errno));
-  struct stat info {};
-  if (::fstat(file.fd, &info) != 0) return fail(error, path, std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) return fail(error, path, "not a regular file");
-  if (info.st_size == 0) return fail(error, path, "empty file");
+  const std::int64_t fileBytes = regularFileSize(file.fd);
+  if (fileBytes == -1) return fail(error, path, std::strerror(errno));
+  if (fileBytes == -2) return fail(error, path, "not a regular file");
+  if (fileBytes == 0) return fail(error, path, "empty file");
 
   static const int libraryReady = mpg123_init();
   if (libraryReady != MPG123_OK) {
@@ -132,12 +130,12 @@ bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* er
   // Every MPEG frame starts with a 4-byte header: a longer count is false, and its tag is
   // decoded as the audio frame it also is (no gapless trimming, the length is what decodes).
   const std::int64_t headerFrames = framesInHeader(file.fd);
-  if (::lseek(file.fd, 0, SEEK_SET) != 0) return fail(error, path, std::strerror(errno));
-  if (headerFrames > info.st_size / minimumFrameBytes) {
+  if (!rewindDescriptor(file.fd)) return fail(error, path, std::strerror(errno));
+  if (headerFrames > fileBytes / minimumFrameBytes) {
     std::fprintf(stderr,
                  "audio: %s: its header announces %lld MPEG frames, more than %lld bytes hold; "
                  "length tag ignored\n",
-                 path, static_cast<long long>(headerFrames), static_cast<long long>(info.st_size));
+                 path, static_cast<long long>(headerFrames), static_cast<long long>(fileBytes));
     if (mpg123_param(decoder.handle, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0) != MPG123_OK) {
       return fail(error, path, std::string("cannot ignore the length tag: ") +
                                    mpg123_strerror(decoder.handle));
@@ -165,7 +163,7 @@ bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* er
           return fail(error, path, reason);
         }
         announced = announcedFrames(decoder.handle);
-        if (announced > 0 && announced / maximumFramesPerByte <= info.st_size && pcm->empty()) {
+        if (announced > 0 && announced / maximumFramesPerByte <= fileBytes && pcm->empty()) {
           pcm->reserve(static_cast<std::size_t>(announced) * 2);
         }
         continue;

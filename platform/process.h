@@ -1,7 +1,9 @@
 #pragma once
 // Child processes started with an argument vector (never through a shell) and fed on their
 // standard input through a pipe.
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <cstddef>
 #include <string>
@@ -11,7 +13,8 @@ namespace platform {
 
 // The first executable file called `name` in the directories of $PATH (or of
 // "/usr/local/bin:/usr/bin:/bin" when PATH is unset); "" when there is none. An empty PATH
-// entry means the current directory.
+// entry means the current directory. On Windows the entries are separated by ';' and `name`
+// also matches `name`.exe.
 std::string findOnPath(const char* name);
 
 // Runs `program` with `arguments` (argv[0] included), its standard output collected into
@@ -29,8 +32,9 @@ class PipedProcess {
 
   // Runs `program` with `arguments` (argv[0] included) in a process group of its own, so that
   // Ctrl+C in the terminal reaches only this process, which then closes the input in order.
-  // SIGINT, SIGTERM and SIGPIPE start at their defaults in the child. False with the reason
-  // in `error`.
+  // SIGINT, SIGTERM and SIGPIPE start at their defaults in the child. On Windows the arguments
+  // are quoted into the one command line CreateProcess takes, as the C runtime splits it again;
+  // no shell is involved. False with the reason in `error`.
   bool start(const std::string& program, const std::vector<std::string>& arguments, std::string* error);
   // Writes all of `data` to the process's standard input. False once the process no longer
   // reads (it has ended or closed its input); SIGPIPE must be ignored by the caller.
@@ -40,8 +44,13 @@ class PipedProcess {
   int finish();
 
  private:
+#ifdef _WIN32
+  void* process_ = nullptr;  // HANDLE of the process
+  void* input_ = nullptr;    // HANDLE of the write end of the pipe to its standard input
+#else
   pid_t pid_ = -1;
   int input_ = -1;  // write end of the pipe to the process's standard input
+#endif
 };
 
 }  // namespace platform

@@ -3,8 +3,9 @@
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
+#ifndef _WIN32
 #include <dlfcn.h>
-#include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <deque>
 #include <string>
+
+#include "platform/environment.h"
 
 namespace platform {
 
@@ -147,6 +150,9 @@ void setContextAttributes() {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
+#ifdef _WIN32
+void endOnDisplayLoss() {}  // no X connection to lose
+#else
 // Xlib ends the process with exit(1) when the connection to the X server breaks (the server
 // died or dropped us); exit would then run shutdown, whose SDL calls wait forever on the dead
 // connection. This handler ends the process the same way without the exit handlers: there is
@@ -154,7 +160,7 @@ void setContextAttributes() {
 int onDisplayLost(void*) {
   std::fputs("video: the connection to the display was lost\n", stderr);
   std::fflush(nullptr);
-  _exit(1);
+  std::_Exit(1);
 }
 
 void endOnDisplayLoss() {
@@ -167,13 +173,16 @@ void endOnDisplayLoss() {
   if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(onDisplayLost);
   dlclose(x11);  // still loaded by SDL
 }
+#endif
 
 }  // namespace
 
 void preferOffscreenVideoWithoutDisplay() {
   state().anyVideoDriver = true;
+#ifndef _WIN32  // Windows always has its window system, and SDL's offscreen driver has no GL there
   if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setEnvironment("SDL_VIDEODRIVER", "offscreen", true);
+#endif
 }
 
 bool initVideo(std::string* error) {
@@ -188,6 +197,7 @@ bool initVideo(std::string* error) {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  SDL_SetMainReady();  // main is the program's own, not SDL's
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) {
       *error = SDL_GetError();
@@ -353,14 +363,24 @@ void postQuitMessage(int exitCode) {
   state().quitCode = exitCode;
 }
 
+namespace {
+bool messageBoxesShown = true;
+}  // namespace
+
+void setMessageBoxesShown(bool shown) { messageBoxesShown = shown; }
+
 void showMessageBox(const char* caption, const char* text) {
   std::fprintf(stderr, "%s: %s\n", caption, text);
   std::fflush(stderr);
+  if (!messageBoxesShown) return;
   Window* window = state().window;
   // Fullscreen would keep the box behind the window: leave the display mode first.
   if (window && !window->destroyed && isFullscreen(window)) SDL_SetWindowFullscreen(window->sdl, 0);
   // While the box waits for its OK, SIGINT and SIGTERM end the process as usual: SDL's own
   // handlers only queue a quit event, which the box's event loop never looks at.
+#ifdef _WIN32
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+#else
   struct sigaction interrupt, terminate, byDefault = {};
   byDefault.sa_handler = SIG_DFL;
   sigaction(SIGINT, &byDefault, &interrupt);
@@ -368,6 +388,7 @@ void showMessageBox(const char* caption, const char* text) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
   sigaction(SIGINT, &interrupt, nullptr);
   sigaction(SIGTERM, &terminate, nullptr);
+#endif
 }
 
 std::uint32_t tickCount() { return SDL_GetTicks(); }

@@ -99,6 +99,9 @@ void postQuitMessage(int exitCode);
 // A modal error box with an OK button (no owner); the text also goes to standard error,
 // since a box may be invisible or there may be no display at all.
 void showMessageBox(const char* caption, const char* text);
+// With false, showMessageBox writes to standard error only: for unattended runs where a box
+// would wait for a click that never comes (the unit tests on Windows, whose boxes are real).
+void setMessageBoxesShown(bool shown);
 
 // Milliseconds since start-up, 32-bit, wrapping after about 49.7 days.
 std::uint32_t tickCount();

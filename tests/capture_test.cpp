@@ -304,7 +304,9 @@ bool indexAtTheFront(const std::string& path) {
 TEST(Capture, EncodedColoursAreBt709LimitedRangeAndTagged) {
   const std::string ffmpeg = platform::findOnPath("ffmpeg");
   if (ffmpeg.empty() || platform::findOnPath("ffprobe").empty()) GTEST_SKIP() << "ffmpeg or ffprobe not on PATH";
+#ifdef SIGPIPE
   signal(SIGPIPE, SIG_IGN);
+#endif
   constexpr int size = 64;  // four 32 x 32 quadrants, whole 2 x 2 chroma blocks each
   const unsigned char colours[4][3] = {{200, 40, 40}, {30, 160, 220}, {90, 200, 60}, {120, 110, 170}};
   // As the capture feeds them: B, G, R, A, rows bottom first (quadrant row y / 32 from the top).

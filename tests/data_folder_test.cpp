@@ -13,22 +13,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The same cases in each system's own form of a path; the Windows viewer's name is outside the
+// ANSI code page, and the installed folder is the configured prefix's in either form.
+struct SystemPaths {
+  const char* currentWithSlash;
+  const char* current;
+  const char* programDotted;
+  const char* program;
+  const char* programData;
+};
+#ifdef _WIN32
+constexpr SystemPaths paths{"C:\\Users\\J\xc3\xbcrgen\\", "C:\\Users\\J\xc3\xbcrgen", "D:\\Cylindrica\\.\\bin",
+                            "D:\\Cylindrica\\bin", "D:\\Cylindrica\\bin\\data"};
+#else
+constexpr SystemPaths paths{"/home/viewer/", "/home/viewer", "/opt/cylindrica/./bin", "/opt/cylindrica/bin",
+                            "/opt/cylindrica/bin/data"};
+#endif
+const std::string installed = fs::path(installedDataFolder).lexically_normal().string();
+
 TEST(DataFolder, CandidatesInOrderEachOnce) {
-  const std::vector<std::string> folders = dataFolderCandidates("/home/viewer/", "/opt/cylindrica/./bin");
+  const std::vector<std::string> folders = dataFolderCandidates(paths.currentWithSlash, paths.programDotted);
   ASSERT_GE(folders.size(), 4u);
-  EXPECT_EQ(folders[0], "/home/viewer");
-  EXPECT_EQ(folders[1], "/opt/cylindrica/bin");
-  EXPECT_EQ(folders[2], "/opt/cylindrica/bin/data");
-  EXPECT_EQ(folders.back(), installedDataFolder);
+  EXPECT_EQ(folders[0], paths.current);
+  EXPECT_EQ(folders[1], paths.program);
+  EXPECT_EQ(folders[2], paths.programData);
+  EXPECT_EQ(folders.back(), installed);
 
   // Started from its own folder: that folder is searched once, as the current directory.
-  const std::vector<std::string> fromItsFolder = dataFolderCandidates("/opt/cylindrica/bin", "/opt/cylindrica/bin");
-  EXPECT_EQ(fromItsFolder[0], "/opt/cylindrica/bin");
-  EXPECT_EQ(fromItsFolder[1], "/opt/cylindrica/bin/data");
+  const std::vector<std::string> fromItsFolder = dataFolderCandidates(paths.program, paths.program);
+  EXPECT_EQ(fromItsFolder[0], paths.program);
+  EXPECT_EQ(fromItsFolder[1], paths.programData);
 
   // No program folder known: the current directory and the installed data folder.
-  EXPECT_EQ(dataFolderCandidates("/home/viewer", ""),
-            (std::vector<std::string>{"/home/viewer", installedDataFolder}));
+  EXPECT_EQ(dataFolderCandidates(paths.current, ""), (std::vector<std::string>{paths.current, installed}));
 }
 
 // Any data file makes a data folder, so that a data folder missing its music reports the missing

@@ -31,6 +31,9 @@ std::string readText(const std::string& path) {
 }
 
 TEST(ShaderLook, EverySourceValidatesWithGlslang) {
+#ifdef _WIN32
+  GTEST_SKIP() << "glslangValidator is Debian's; the Linux build checks the same files";
+#endif
   for (const char* file : sourceFiles) {
     SCOPED_TRACE(file);
     const std::string command = "glslangValidator '" + dataDir + file + "' 2>&1";

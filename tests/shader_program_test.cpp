@@ -115,7 +115,7 @@ TEST_F(ShaderProgramTest, CompileShaderFileResultsAndMessages) {
       {"empty.vert", std::string(), -1, "", false},
       {"lf.vert", std::string(vertexSource), 0, "", false},
       {"crlf.vert", crlf, 0, "", false},
-      {"nul.vert", withNul, 0, "", false},
+      {"zero-byte.vert", withNul, 0, "", false},  // not "nul.*": a device name on Windows
       {"broken.vert", std::string(brokenSource), -1, "", true},
   };
   for (const Case& c : cases) {
@@ -153,7 +153,11 @@ TEST_F(ShaderProgramTest, DirectoryInPlaceOfAFileFailsSilently) {
   const Output output =
       captureOutput([&] { result = compileShaderFile(folder.c_str(), GL_FRAGMENT_SHADER, &shader); });
   EXPECT_EQ(result, -1);
+#ifdef _WIN32
+  EXPECT_EQ(output.out, "Error: could not open shader file.\n");  // Windows opens no folder as a file
+#else
   EXPECT_EQ(output.out, "");
+#endif
   EXPECT_EQ(output.err, "");
   EXPECT_NE(shader, 0u);
 }

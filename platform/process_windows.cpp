@@ -1,0 +1,223 @@
+// Child processes on Windows: CreateProcessW with a command line quoted from the argument
+// vector (never a shell), pipes from CreatePipe.
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/process.h"
+
+namespace platform {
+
+namespace {
+
+std::wstring widen(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+std::string systemMessage(DWORD code) {
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+      reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = length > 0 ? std::string(text, length) : "error " + std::to_string(code);
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.')) {
+    message.pop_back();
+  }
+  return message;
+}
+
+// One argument as the C runtime's command-line splitter reads it back: quoted when it is empty
+// or holds a space, tab or quote; a quote is escaped with a backslash, and the backslashes
+// before a quote (or before the closing quote) are doubled.
+void appendQuoted(std::wstring& line, const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+    line += argument;
+    return;
+  }
+  line += L'"';
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') {
+      line.append(backslashes * 2 + 1, L'\\');
+    } else {
+      line.append(backslashes, L'\\');
+    }
+    backslashes = 0;
+    line += c;
+  }
+  line.append(backslashes * 2, L'\\');
+  line += L'"';
+}
+
+std::wstring commandLine(const std::vector<std::string>& arguments) {
+  std::wstring line;
+  for (const std::string& argument : arguments) {
+    if (!line.empty()) line += L' ';
+    appendQuoted(line, widen(argument));
+  }
+  return line;
+}
+
+bool isFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// An inheritable copy of one of this process's standard handles, or null when it has none.
+HANDLE inheritableStandardHandle(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS)) {
+    return nullptr;
+  }
+  return copy;
+}
+
+void closeIfOpen(HANDLE handle) {
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+}
+
+// Starts `program` with the given standard handles (each inherited); the process's handle, or
+// null with the reason in `error`.
+HANDLE spawn(const std::string& program, const std::vector<std::string>& arguments, HANDLE input, HANDLE output,
+             HANDLE errors, DWORD flags, std::string* error) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = output;
+  startup.hStdError = errors;
+  PROCESS_INFORMATION created{};
+  std::wstring line = commandLine(arguments);
+  const std::wstring application = widen(program);
+  if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup,
+                      &created)) {
+    *error = program + ": " + systemMessage(GetLastError());
+    return nullptr;
+  }
+  CloseHandle(created.hThread);
+  return created.hProcess;
+}
+
+int waitFor(HANDLE process) {
+  WaitForSingleObject(process, INFINITE);
+  DWORD code = 0;
+  const int status = GetExitCodeProcess(process, &code) ? static_cast<int>(code) : -1;
+  CloseHandle(process);
+  return status;
+}
+
+}  // namespace
+
+std::string findOnPath(const char* name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return "";
+  const std::string dirs = path;
+  std::string withExtension = name;
+  if (withExtension.find('.') == std::string::npos) withExtension += ".exe";
+  std::size_t begin = 0;
+  while (begin <= dirs.size()) {
+    std::size_t end = dirs.find(';', begin);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = end > begin ? dirs.substr(begin, end - begin) : ".";
+    if (dir.size() >= 2 && dir.front() == '"' && dir.back() == '"') dir = dir.substr(1, dir.size() - 2);
+    for (const std::string& file : {std::string(name), withExtension}) {
+      const std::string candidate = dir + "\\" + file;
+      if (isFile(widen(candidate))) return candidate;
+    }
+    begin = end + 1;
+  }
+  return "";
+}
+
+int runForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string* output,
+                 std::string* error) {
+  output->clear();
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+    *error = "pipe: " + systemMessage(GetLastError());
+    return -1;
+  }
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  const HANDLE input = inheritableStandardHandle(STD_INPUT_HANDLE);
+  const HANDLE errors = inheritableStandardHandle(STD_ERROR_HANDLE);
+  const HANDLE process = spawn(program, arguments, input, writeEnd, errors, 0, error);
+  closeIfOpen(input);
+  closeIfOpen(errors);
+  CloseHandle(writeEnd);
+  if (process == nullptr) {
+    CloseHandle(readEnd);
+    return -1;
+  }
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output->append(buffer, got);
+  CloseHandle(readEnd);
+  return waitFor(process);
+}
+
+PipedProcess::~PipedProcess() { finish(); }
+
+bool PipedProcess::start(const std::string& program, const std::vector<std::string>& arguments,
+                         std::string* error) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+    *error = "pipe: " + systemMessage(GetLastError());
+    return false;
+  }
+  SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+  const HANDLE output = inheritableStandardHandle(STD_OUTPUT_HANDLE);
+  const HANDLE errors = inheritableStandardHandle(STD_ERROR_HANDLE);
+  // A process group of its own: Ctrl+C in the console reaches this process only.
+  process_ = spawn(program, arguments, readEnd, output, errors, CREATE_NEW_PROCESS_GROUP, error);
+  closeIfOpen(output);
+  closeIfOpen(errors);
+  CloseHandle(readEnd);
+  if (process_ == nullptr) {
+    CloseHandle(writeEnd);
+    return false;
+  }
+  input_ = writeEnd;
+  return true;
+}
+
+bool PipedProcess::write(const void* data, std::size_t size) {
+  if (input_ == nullptr) return false;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(static_cast<HANDLE>(input_), bytes, chunk, &written, nullptr)) return false;
+    bytes += written;
+    size -= written;
+  }
+  return true;
+}
+
+int PipedProcess::finish() {
+  if (input_ != nullptr) {
+    CloseHandle(static_cast<HANDLE>(input_));
+    input_ = nullptr;
+  }
+  if (process_ == nullptr) return -1;
+  const int status = waitFor(static_cast<HANDLE>(process_));
+  process_ = nullptr;
+  return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+// The Windows forms of the process and file code: arguments reach a child as they were given
+// (no shell, the C runtime's quoting), a pipe carries bytes unchanged, files keep every byte
+// and take names outside the ANSI code page.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/program_folder.h"
+
+namespace {
+
+const std::string binFolder = platform::programFolder();
+const std::string echoProgram = binFolder + "\\argument_echo.exe";
+const std::string standInFolder = binFolder + "\\..\\raw_encoder";
+
+// Bytes a text-mode stream would change or stop at: CR LF, a lone LF, Ctrl+Z, NUL.
+std::string awkwardBytes(std::size_t size) {
+  const std::string pattern("a\r\nb\nc\x1a" "d\0e\r", 11);
+  std::string bytes;
+  while (bytes.size() < size) bytes += pattern;
+  bytes.resize(size);
+  return bytes;
+}
+
+std::string readWhole(const std::string& path) {
+  std::string bytes;
+  std::FILE* file = platform::openFile(path.c_str(), "r");
+  if (!file) return "(cannot open " + path + ")";
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+  std::fclose(file);
+  return bytes;
+}
+
+TEST(WindowsProcessTest, ArgumentsArriveAsGiven) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"plain"},
+      {"two words", "tab\there"},
+      {""},
+      {"quote \" inside", "\"quoted\""},
+      {"trailing backslash\\", "C:\\folder with space\\"},
+      {"back\\\\slashes\\\" and quote"},
+      {"&|<>^%PATH%"},
+      {"J\xc3\xbcrgen \xe6\x97\xa5\xe6\x9c\xac"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    std::vector<std::string> argv{"argument_echo"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::string output, error, expected;
+    for (const std::string& argument : arguments) expected += argument + "\n";
+    EXPECT_EQ(platform::runForOutput(echoProgram, argv, &output, &error), 0) << error;
+    EXPECT_EQ(output, expected);
+  }
+}
+
+TEST(WindowsProcessTest, MissingProgramIsAnErrorNamingIt) {
+  std::string output, error;
+  EXPECT_EQ(platform::runForOutput(binFolder + "\\no-such-program.exe", {"x"}, &output, &error), -1);
+  EXPECT_NE(error.find("no-such-program.exe"), std::string::npos) << error;
+}
+
+TEST(WindowsProcessTest, PipeCarriesEveryByte) {
+  const std::string output = binFolder + "\\piped-bytes.bin";
+  const std::string bytes = awkwardBytes(3 << 20);
+  platform::PipedProcess process;
+  std::string error;
+  ASSERT_TRUE(process.start(standInFolder + "\\ffmpeg.exe", {"ffmpeg", "file:" + output}, &error)) << error;
+  ASSERT_TRUE(process.write(bytes.data(), bytes.size()));
+  EXPECT_EQ(process.finish(), 0);
+  EXPECT_TRUE(readWhole(output) == bytes);
+  std::remove(output.c_str());
+}
+
+TEST(WindowsProcessTest, FindOnPathTriesTheExeExtension) {
+  ASSERT_TRUE(platform::setEnvironment("PATH", (binFolder + ";" + standInFolder).c_str(), true));
+  const std::string found = platform::findOnPath("ffmpeg");
+  EXPECT_EQ(found, standInFolder + "\\ffmpeg.exe");
+  EXPECT_EQ(platform::findOnPath("no-such-program"), "");
+}
+
+TEST(WindowsFilesTest, BinaryBytesAndUnicodeNames) {
+  const std::string path = binFolder + "\\J\xc3\xbcrgen-\xe6\x97\xa5\xe6\x9c\xac.bin";
+  const std::string bytes = awkwardBytes(100000);
+  std::FILE* file = platform::openFile(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+  ASSERT_EQ(std::fclose(file), 0);
+  EXPECT_TRUE(readWhole(path) == bytes);
+  const int fd = platform::openForReading(path.c_str());
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(platform::regularFileSize(fd), static_cast<std::int64_t>(bytes.size()));
+  platform::closeDescriptor(fd);
+  std::error_code ignored;
+  std::filesystem::remove(platform::pathFromUtf8(path), ignored);
+  EXPECT_FALSE(std::filesystem::exists(platform::pathFromUtf8(path), ignored));
+}
+
+}  // namespace
