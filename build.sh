@@ -8,6 +8,13 @@
 #   ./build.sh fuzz [SECONDS]   install what is missing, build the libFuzzer harnesses with Clang
 #                               in build-fuzz, run each for SECONDS (default 600) and merge new
 #                               finds into tests/fuzz/corpus
+#   ./build.sh windows          install what is missing, build the Windows libraries from Debian's
+#                               sources (once), cross-build the program and its unit tests with
+#                               mingw-w64 in build-windows, make dist/Cylindrica-VERSION-win64.zip
+#   ./build.sh release          both archives in dist/ (the Linux .tar.gz and the Windows .zip)
+#                               and their SHA-256 sums in dist/SHA256SUMS
+# The test run includes the Windows job: the cross-build, its unit tests under Wine on Xvfb, and
+# the zip played and captured under Wine (tests/windows/wine_e2e.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,6 +23,10 @@ build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libmpg1
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils ffmpeg glslang-tools sox
   imagemagick libbenchmark-dev valgrind clang pulseaudio pulseaudio-utils libpulse-dev parallel
   openssh-server openssh-client rsync)
+# The Windows build: the cross compiler, what unpacks Debian's source packages and builds them,
+# the zip, and Wine (the README's --help text; the tests).
+windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build pkg-config make dpkg-dev xz-utils bzip2
+  zip unzip wine64 wine)
 
 install_missing() {
   local missing=()
@@ -70,6 +81,41 @@ fuzz() {
   tests/fuzz/run_fuzzers.sh build-fuzz "${1:-600}"
 }
 
+# The Windows libraries (packaging/windows_deps.sh, skipped once built) and the cross-build.
+windows_build() {
+  packaging/windows_deps.sh "$PWD/build-windows/deps"
+  cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/packaging/mingw-w64-x86_64.cmake" \
+    -DDEMO_WINDOWS_PREFIX="$PWD/build-windows/deps/prefix" "$@"
+  cmake --build build-windows -j"$(nproc)"
+}
+
+# The Windows job of the test run: the unit tests under Wine on an Xvfb display of their own with
+# a fresh Wine prefix, then the zip under Wine beside the Linux build (build/).
+windows_tests() {
+  local started=$SECONDS
+  windows_build -DDEMO_WERROR=ON
+  packaging/package.sh windows build-windows
+  local prefix
+  prefix="$(mktemp -d)"
+  # Xvfb takes a free display number itself and writes it once it answers.
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$prefix.display" >/dev/null 2>&1 &
+  local xvfb=$!
+  until [ -s "$prefix.display" ] || ! kill -0 "$xvfb" 2>/dev/null; do sleep 0.1; done
+  local display=":$(cat "$prefix.display")"
+  local status=0
+  WINEPREFIX="$prefix" WINEDEBUG=-all wineboot -i >/dev/null 2>&1 || status=$?
+  [ "$status" = 0 ] && DISPLAY="$display" WINEPREFIX="$prefix" WINEDEBUG=-all \
+    WINEDLLOVERRIDES="winealsa.drv,winepulse.drv=d;winemenubuilder.exe=d" \
+    ctest --test-dir build-windows --output-on-failure -j2 --timeout 300 || status=$?
+  WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$prefix" "$prefix.display"
+  [ "$status" = 0 ] || return "$status"
+  bash tests/windows/wine_e2e.sh dist/Cylindrica-*-win64.zip build-windows build .
+  echo "Windows job: $((SECONDS - started)) s"
+}
+
 mode="${1:-}"
 [ $# -gt 0 ] && shift
 case "$mode" in
@@ -84,6 +130,23 @@ case "$mode" in
     clang_build
     ctest --test-dir build --output-on-failure -j2 --timeout 600 -LE long
     sanitized_unit_tests
+    install_missing "${windows_packages[@]}"
+    windows_tests
+    ;;
+  windows)
+    install_missing "${windows_packages[@]}"
+    windows_build
+    packaging/package.sh windows build-windows
+    ;;
+  release)
+    install_missing "${build_packages[@]}" "${windows_packages[@]}"
+    # The build type of the tested builds: the pictures are the golden frames' to the bit.
+    cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build-release -j"$(nproc)" --target demo
+    packaging/package.sh linux build-release
+    windows_build
+    packaging/package.sh windows build-windows
+    packaging/package.sh sums
     ;;
   bench)
     install_missing "${build_packages[@]}" "${test_packages[@]}" valgrind
@@ -95,7 +158,7 @@ case "$mode" in
     fuzz "$@"
     ;;
   *)
-    echo "usage: ./build.sh play [--res W H] | test | bench | fuzz [SECONDS]" >&2
+    echo "usage: ./build.sh play [--res W H] | test | bench | fuzz [SECONDS] | windows | release" >&2
     exit 2
     ;;
 esac

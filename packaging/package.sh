@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Release archives from a finished build, into dist/:
+#   packaging/package.sh windows BUILD   Cylindrica-VERSION-win64.zip from a Windows build
+#   packaging/package.sh linux BUILD     Cylindrica-VERSION-linux-x86_64.tar.gz from a Linux build
+#   packaging/package.sh sums            dist/SHA256SUMS of every archive there
+# VERSION is the CMake project's (the build writes it to BUILD/version.txt). Each archive holds
+# one folder, Cylindrica-VERSION-SYSTEM, with the program, its data/ folder beside it (where the
+# program finds it from any current directory) and a README.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dist="$root/dist"
+mode="${1:-}"
+
+staging() {  # staging BUILD SYSTEM: prints a fresh staging folder for the archive's top folder
+  local version
+  version="$(cat "$1/version.txt")"
+  local name="Cylindrica-$version-$2"
+  local stage="$1/package/$name"
+  rm -rf "$1/package"
+  mkdir -p "$stage"
+  cp -r "$root/data" "$stage/data"
+  echo "$stage"
+}
+
+windows() {
+  local build="$1"
+  local stage prefix
+  stage="$(staging "$build" win64)"
+  prefix="$build/deps/prefix"
+  x86_64-w64-mingw32-strip -o "$stage/demo.exe" "$build/bin/demo.exe"
+  for dll in SDL2.dll glew32.dll libmpg123-0.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    x86_64-w64-mingw32-strip -o "$stage/$dll" "$build/bin/$dll"
+  done
+  mkdir -p "$stage/licenses"
+  cp "$root/LICENSE" "$stage/licenses/Cylindrica.txt"
+  cp "$build/deps/src/libsdl2/LICENSE.txt" "$stage/licenses/SDL2.txt"
+  cp "$build/deps/src/glew/LICENSE.txt" "$stage/licenses/GLEW.txt"
+  cp "$build/deps/src/mpg123/COPYING" "$stage/licenses/mpg123.txt"
+  cp "$build/deps/src/libstb/LICENSE" "$stage/licenses/stb.txt"
+  cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$stage/licenses/GCC-runtime.txt"
+  cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/winpthreads.txt"
+  # The README with the program's own --help text; Windows line ends throughout.
+  WINEDEBUG=-all wine "$build/bin/demo.exe" --help | tr -d '\r' | sed 's/^/  /' >"$build/package/help.txt"
+  sed -e "s/@VERSION@/$(cat "$build/version.txt")/" "$root/packaging/README.txt.in" |
+    awk -v help="$build/package/help.txt" '/^@HELP@$/ { while ((getline line < help) > 0) print line; next } { print }' |
+    sed 's/$/\r/' >"$stage/README.txt"
+  for f in "$stage"/licenses/*.txt; do sed -i 's/\r*$/\r/' "$f"; done
+  local archive
+  archive="$dist/$(basename "$stage").zip"
+  mkdir -p "$dist"
+  rm -f "$archive"
+  (cd "$(dirname "$stage")" && zip -qr -X "$archive" "$(basename "$stage")")
+  echo "$archive"
+}
+
+linux() {
+  local build="$1"
+  local stage
+  stage="$(staging "$build" linux-x86_64)"
+  strip -o "$stage/demo" "$build/demo"
+  cp "$root/LICENSE" "$stage/LICENSE"
+  cat >"$stage/cylindrica" <<'SH'
+#!/bin/sh
+# Plays the demo from wherever this folder is, also through a symbolic link to this file.
+here="$(dirname "$(readlink -f "$0")")"
+exec "$here/demo" "$@"
+SH
+  chmod +x "$stage/cylindrica"
+  {
+    echo "Cylindrica $(cat "$build/version.txt") for Linux (x86-64)"
+    echo
+    echo "Run ./cylindrica (or a link to it from anywhere on your PATH). It needs OpenGL 3.3 and"
+    echo "these libraries, on Debian 12 or Ubuntu 22.04 and later:"
+    echo "  sudo apt-get install libsdl2-2.0-0 libglew2.2 libmpg123-0 libstb0 libpulse0"
+    echo
+    echo "Options (./cylindrica --help prints them too):"
+    "$stage/demo" --help | sed 's/^/  /'
+  } >"$stage/README.txt"
+  local archive
+  archive="$dist/$(basename "$stage").tar.gz"
+  mkdir -p "$dist"
+  tar -C "$(dirname "$stage")" --owner=0 --group=0 -czf "$archive" "$(basename "$stage")"
+  echo "$archive"
+}
+
+sums() {
+  (cd "$dist" && sha256sum -- *.zip *.tar.gz 2>/dev/null >SHA256SUMS) || true
+  cat "$dist/SHA256SUMS"
+}
+
+case "$mode" in
+  windows) windows "$2" ;;
+  linux) linux "$2" ;;
+  sums) sums ;;
+  *) echo "usage: packaging/package.sh windows BUILD | linux BUILD | sums" >&2; exit 2 ;;
+esac

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The Windows release as a viewer gets it, under Wine on Xvfb with Mesa: the zip unpacked into an
+# empty folder under a fresh Wine prefix, demo.exe started from another folder (it finds its
+# data beside itself):
+#   --help prints the options, exit 0;
+#   the window opens and draws (a screenshot with more than a handful of colours), Escape -> 0;
+#   --start 300 ends by itself -> 0;
+#   without data\mzk.mp3 the error box appears and, dismissed, the exit code is 2;
+#   a capture of the whole demo (640x360, one frame every 2.5 beats) into the stand-in encoder
+#   is byte for byte the Linux build's.
+# Usage: wine_e2e.sh ZIP WINDOWS_BUILD LINUX_BUILD SOURCE_DIR
+set -euo pipefail
+zip="$(realpath "$1")"
+windows_build="$(realpath "$2")"
+linux_build="$(realpath "$3")"
+source_dir="$(realpath "$4")"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+# common.bash's helpers (display, waits, windows, boxes) drive DEMO: here a launcher of the
+# unpacked demo.exe under Wine, written once the folder is known.
+launcher_dir="$(mktemp -d)"
+launcher="$launcher_dir/demo-under-wine"
+source "$here/../e2e/lib/common.bash" "$launcher" "$source_dir"
+trap 'cleanup; rm -rf "$launcher_dir"' EXIT
+
+export WINEPREFIX="$WORK/wine-prefix" WINEDEBUG=-all
+# No sound card here: Wine's ALSA and PulseAudio drivers stay unloaded (they would only print
+# their failures); the program then plays on its silent clock.
+export WINEDLLOVERRIDES="winealsa.drv,winepulse.drv=d;winemenubuilder.exe=d"
+start_display 1280x720x24
+wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a Wine prefix"
+
+unpacked="$WORK/unpacked"
+mkdir -p "$unpacked"
+(cd "$unpacked" && unzip -q "$zip") || fail "could not unzip $zip"
+folder="$(echo "$unpacked"/Cylindrica-*-win64)"
+[ -f "$folder/demo.exe" ] || fail "no demo.exe in the zip's Cylindrica-*-win64 folder"
+cat >"$launcher" <<SH
+#!/bin/sh
+exec wine "$folder/demo.exe" "\$@"
+SH
+chmod +x "$launcher"
+elsewhere="$WORK/elsewhere"
+mkdir -p "$elsewhere"
+
+# start_windows DIR ARGS...: demo.exe in the background from DIR, output in $WORK/demo.out/.err.
+start_windows() {
+  local dir="$1"; shift
+  fresh_output
+  (cd "$dir" && exec "$DEMO" "$@") >"$WORK/demo.out" 2>"$WORK/demo.err" &
+  DEMO_PID=$!
+}
+
+# --help
+"$DEMO" --help >"$WORK/help.out" 2>&1 || fail "--help exit code $?"
+grep -q "usage: demo" "$WORK/help.out" || fail "--help printed no usage"
+echo "ok: --help"
+
+# The window draws; Escape ends it with 0.
+start_windows "$elsewhere" --windowed --res 640 360 --start 100
+window=$(drawing_window 120) || fail "no drawing window after 120 s"
+import -window "$window" "$WORK/screenshot.png" 2>/dev/null || fail "could not take a screenshot"
+colours=$(identify -format %k "$WORK/screenshot.png")
+[ "$colours" -gt 16 ] || fail "the window is blank ($colours colours)"
+cp "$WORK/screenshot.png" "${WINE_SCREENSHOT:-/dev/null}" 2>/dev/null || true
+press "$window" Escape
+wait_demo 60
+[ "$DEMO_CODE" = 0 ] || fail "exit code after Escape: $DEMO_CODE (expected 0)"
+echo "ok: window drawn ($colours colours at beat 100), Escape -> 0"
+
+# --start 300 ends by itself.
+start_windows "$elsewhere" --windowed --res 320 180 --start 300
+wait_demo 120
+[ "$DEMO_CODE" = 0 ] || fail "--start 300: exit code $DEMO_CODE (expected 0 once the demo ends)"
+echo "ok: --start 300 ended by itself with 0"
+
+# Without its music: the box, then exit code 2.
+no_music="$WORK/no-music"
+cp -r "$folder" "$no_music"
+rm "$no_music/data/mzk.mp3"
+sed -i "s|$folder|$no_music|" "$launcher"
+start_windows "$elsewhere" --windowed --res 320 180
+poll 60 or_exited output_has "Failed to load music" || fail "no 'Failed to load music' after 60 s"
+wait_dismissing 60
+[ "$DEMO_CODE" = 2 ] || fail "exit code without music: $DEMO_CODE (expected 2)"
+sed -i "s|$no_music|$folder|" "$launcher"
+echo "ok: missing mzk.mp3 -> box, exit code 2"
+
+# The same capture on both systems, through the stand-in encoder: the same bytes.
+capture_args=(--res 640 360 --fps 1)
+(cd "$source_dir/data" && PATH="$linux_build/raw_encoder:$PATH" "$linux_build/demo" \
+  --capture "$WORK/linux.mp4" "${capture_args[@]}") >"$WORK/linux-capture.err" 2>&1 ||
+  fail "the Linux capture failed: $(tail -3 "$WORK/linux-capture.err")"
+windows_output="$(winepath -w "$WORK/windows.mp4")"
+(cd "$elsewhere" && WINEPATH="$(winepath -w "$windows_build/raw_encoder")" "$DEMO" \
+  --capture "$windows_output" "${capture_args[@]}") >"$WORK/windows-capture.err" 2>&1 ||
+  fail "the Windows capture failed: $(tail -3 "$WORK/windows-capture.err")"
+frame_bytes=$((640 * 360 * 4))
+linux_size=$(stat -c %s "$WORK/linux.mp4")
+[ "$linux_size" -gt 0 ] && [ $((linux_size % frame_bytes)) = 0 ] || fail "the Linux capture is $linux_size bytes"
+if ! cmp -s "$WORK/linux.mp4" "$WORK/windows.mp4"; then
+  first=$(cmp "$WORK/linux.mp4" "$WORK/windows.mp4" | awk '{print $5}' | tr -d ,)
+  fail "the Windows frames differ from Linux's, first in frame $(( (first - 1) / frame_bytes ))"
+fi
+echo "ok: $((linux_size / frame_bytes)) captured frames equal the Linux build's byte for byte"
+echo "PASS: the Windows release under Wine"
