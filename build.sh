@@ -104,7 +104,9 @@ windows_tests() {
   until [ -s "$prefix.display" ] || ! kill -0 "$xvfb" 2>/dev/null; do sleep 0.1; done
   local display=":$(cat "$prefix.display")"
   local status=0
-  WINEPREFIX="$prefix" WINEDEBUG=-all wineboot -i >/dev/null 2>&1 || status=$?
+  # The prefix is made on the display too: its desktop process, which outlives wineboot, would
+  # otherwise have no window system for the tests' windows.
+  DISPLAY="$display" WINEPREFIX="$prefix" WINEDEBUG=-all wineboot -i >/dev/null 2>&1 || status=$?
   [ "$status" = 0 ] && DISPLAY="$display" WINEPREFIX="$prefix" WINEDEBUG=-all \
     WINEDLLOVERRIDES="winealsa.drv,winepulse.drv=d;winemenubuilder.exe=d" \
     ctest --test-dir build-windows --output-on-failure -j2 --timeout 300 || status=$?

@@ -33,7 +33,7 @@ std::vector<std::string> dataFolderCandidates(const std::string& current, const 
     paths.push_back(program / "data");
     paths.push_back(program / dataFromProgram);
   }
-  paths.push_back(fs::path(installedDataFolder));
+  paths.push_back(platform::pathFromUtf8(installedDataFolder));
   std::vector<std::string> folders;
   for (const fs::path& path : paths) {
     fs::path normal = path.lexically_normal();

@@ -16,6 +16,7 @@
 #include "app/music.h"
 #include "app/startup.h"
 #include "app/timeline.h"
+#include "platform/files.h"
 #include "platform/window.h"
 
 namespace {
@@ -53,7 +54,8 @@ int runDemo(int argc, char** argv) {
     if (const int failure = checkCapture(line)) return failure;
   }
   // The capture file is named from the current directory, which the data folder may change.
-  const std::string outputPath = capture ? std::filesystem::absolute(line.captureFile).string() : "";
+  const std::string outputPath =
+      capture ? platform::utf8FromPath(std::filesystem::absolute(platform::pathFromUtf8(line.captureFile))) : "";
   if (const int failure = enterDataFolder()) return failure;
   if (capture) return runCapture(line, outputPath);
 

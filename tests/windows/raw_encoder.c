@@ -7,6 +7,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <wchar.h>
+#include <windows.h>
+#include <shellapi.h>
 #endif
 
 int main(int argc, char** argv) {
@@ -25,9 +28,16 @@ int main(int argc, char** argv) {
   const char* name = argv[argc - 1];
   if (strncmp(name, "file:", 5) == 0) name += 5;
 #ifdef _WIN32
+  /* The name as given, in full: argv holds it in the ANSI code page only. */
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  const wchar_t* wideName = wide[count - 1];
+  if (wcsncmp(wideName, L"file:", 5) == 0) wideName += 5;
   _setmode(_fileno(stdin), _O_BINARY);
-#endif
+  FILE* out = _wfopen(wideName, L"wb");
+#else
   FILE* out = fopen(name, "wb");
+#endif
   if (!out) {
     perror(name);
     return 1;

@@ -8,6 +8,7 @@
 #   without data\mzk.mp3 the error box appears and, dismissed, the exit code is 2;
 #   a capture of the whole demo (640x360, one frame every 2.5 beats) into the stand-in encoder
 #   is byte for byte the Linux build's.
+# The zip is unpacked into, and the capture written to, names outside the ANSI code pages.
 # Usage: wine_e2e.sh ZIP WINDOWS_BUILD LINUX_BUILD SOURCE_DIR
 set -euo pipefail
 zip="$(realpath "$1")"
@@ -24,13 +25,16 @@ source "$here/../e2e/lib/common.bash" "$launcher" "$source_dir"
 trap 'cleanup; rm -rf "$launcher_dir"' EXIT
 
 export WINEPREFIX="$WORK/wine-prefix" WINEDEBUG=-all
+# Wine names Unix files in the locale's character set: UTF-8, as the names here are.
+export LC_ALL=C.UTF-8
 # No sound card here: Wine's ALSA and PulseAudio drivers stay unloaded (they would only print
 # their failures); the program then plays on its silent clock.
 export WINEDLLOVERRIDES="winealsa.drv,winepulse.drv=d;winemenubuilder.exe=d"
 start_display 1280x720x24
 wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a Wine prefix"
 
-unpacked="$WORK/unpacked"
+# A folder name outside every ANSI code page, as a viewer's own folder may be.
+unpacked="$WORK/unpacked/Zoë's Dämo 日本"
 mkdir -p "$unpacked"
 (cd "$unpacked" && unzip -q "$zip") || fail "could not unzip $zip"
 folder="$(echo "$unpacked"/Cylindrica-*-win64)"
@@ -91,15 +95,16 @@ capture_args=(--res 640 360 --fps 1)
 (cd "$source_dir/data" && PATH="$linux_build/raw_encoder:$PATH" "$linux_build/demo" \
   --capture "$WORK/linux.mp4" "${capture_args[@]}") >"$WORK/linux-capture.err" 2>&1 ||
   fail "the Linux capture failed: $(tail -3 "$WORK/linux-capture.err")"
-windows_output="$(winepath -w "$WORK/windows.mp4")"
+windows_output="$(winepath -w "$WORK/Zoë 日本.mp4")"
 (cd "$elsewhere" && WINEPATH="$(winepath -w "$windows_build/raw_encoder")" "$DEMO" \
   --capture "$windows_output" "${capture_args[@]}") >"$WORK/windows-capture.err" 2>&1 ||
   fail "the Windows capture failed: $(tail -3 "$WORK/windows-capture.err")"
 frame_bytes=$((640 * 360 * 4))
 linux_size=$(stat -c %s "$WORK/linux.mp4")
 [ "$linux_size" -gt 0 ] && [ $((linux_size % frame_bytes)) = 0 ] || fail "the Linux capture is $linux_size bytes"
-if ! cmp -s "$WORK/linux.mp4" "$WORK/windows.mp4"; then
-  first=$(cmp "$WORK/linux.mp4" "$WORK/windows.mp4" | awk '{print $5}' | tr -d ,)
+[ -f "$WORK/Zoë 日本.mp4" ] || fail "the Windows capture wrote no 'Zoë 日本.mp4'"
+if ! cmp -s "$WORK/linux.mp4" "$WORK/Zoë 日本.mp4"; then
+  first=$(cmp "$WORK/linux.mp4" "$WORK/Zoë 日本.mp4" | awk '{print $5}' | tr -d ,)
   fail "the Windows frames differ from Linux's, first in frame $(( (first - 1) / frame_bytes ))"
 fi
 echo "ok: $((linux_size / frame_bytes)) captured frames equal the Linux build's byte for byte"
