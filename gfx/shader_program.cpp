@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/stat.h>
-
 #include "platform/files.h"
 
 namespace {
@@ -63,9 +61,7 @@ int compileShaderFile(const char* path, GLenum type, GLuint* outShader) {
   // The length in bytes as the file system reports it; a text-mode read may return fewer.
   // Only a regular file has one (a directory's end position is not a length).
   long length = -1;
-  struct stat info {};
-  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
-      std::fseek(file, 0, SEEK_END) == 0) {
+  if (platform::regularFileSize(fileno(file)) >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
     length = std::ftell(file);
   }
   std::rewind(file);

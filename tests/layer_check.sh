@@ -2,8 +2,8 @@
 # The layers of the program and what each may include (docs/conventions.md):
 #   math, platform  <-  geometry + gfx  <-  scenes  <-  app
 # A file includes from its own layer or from a layer below its own; math and platform, the two
-# foundations, include nothing of each other (platform knows no other folder). SDL and libmpg123
-# are named only in platform/. Prints every offence as file:line and fails when there is one.
+# foundations, include nothing of each other (platform knows no other folder). SDL, libmpg123
+# and the operating system's headers (Windows, POSIX, PulseAudio) are named only in platform/. Prints every offence as file:line and fails when there is one.
 #   tests/layer_check.sh [SOURCE_DIR]
 set -uo pipefail
 root="${1:-$(dirname "$0")/..}"
@@ -34,6 +34,11 @@ for layer in "${!rank[@]}"; do
         echo "$file:${hit%%:*}: names SDL or libmpg123 outside platform/: ${hit#*:}"
         offences=$((offences + 1))
       done < <(grep -nE '<SDL|<mpg123|\bSDL_[A-Za-z]|\bmpg123_[a-z]' "$file")
+      # So do the operating system's own headers: what differs between systems is platform/'s.
+      while IFS= read -r hit; do
+        echo "$file:${hit%%:*}: includes a system header outside platform/: ${hit#*:}"
+        offences=$((offences + 1))
+      done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(windows|unistd|dlfcn|spawn|fcntl|io|shellapi|psapi)\.h>|<sys/|<pulse/' "$file")
     fi
   done < <(find "$layer" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 done
@@ -42,4 +47,4 @@ if [ "$offences" -gt 0 ]; then
   echo "layer check: $offences offence(s)"
   exit 1
 fi
-echo "layer check: every include runs down the layers; SDL and libmpg123 only in platform/"
+echo "layer check: every include runs down the layers; SDL, libmpg123 and system headers only in platform/"

@@ -100,6 +100,13 @@ case " \$* " in
 esac
 for last; do :; done
 [ "\$FAKE_FFMPEG" = writes ] && echo partial >"\${last#file:}"
+if [ "\$FAKE_FFMPEG" = pictures ]; then  # a picture for every 160x90 frame it takes, then failing
+  first=0 previous=
+  for argument; do [ "\$previous" = -start_number ] && first=\$argument; previous=\$argument; done
+  frames=\$((\$(wc -c) / (160 * 90 * 4)))
+  n=0
+  while [ \$n -lt \$frames ]; do echo partial >"\$(printf "\${last#file:}" \$((first + n)))"; n=\$((n + 1)); done
+fi
 echo "fake ffmpeg: failing" >&2
 exit 1
 SH
@@ -114,6 +121,16 @@ echo "earlier" >"$out/earlier.mp4"
 PATH="$fake:$PATH" capture "$data" --capture "$out/earlier.mp4" "${short[@]}"
 [ "$DEMO_CODE" = 5 ] || fail "ffmpeg failing over a file: exit code $DEMO_CODE, expected 5"
 [ ! -e "$out/earlier.mp4" ] || fail "ffmpeg failing over a file: the file it overwrote was left behind"
+# A failing image sequence: the 32 pictures it wrote go, a picture of another run stays.
+export FAKE_FFMPEG=pictures
+echo "earlier" >"$out/seq_99999.png"
+PATH="$fake:$PATH" capture "$data" --capture "$out/seq.png" "${short[@]}"
+[ "$DEMO_CODE" = 5 ] || fail "ffmpeg failing on pictures: exit code $DEMO_CODE, expected 5"
+left=$(find "$out" -name 'seq_*.png' ! -name seq_99999.png | wc -l)
+[ "$left" = 0 ] || fail "ffmpeg failing on pictures: $left of its pictures were left behind"
+[ "$(cat "$out/seq_99999.png")" = earlier ] || fail "ffmpeg failing on pictures: another run's picture was changed"
+grep -q "removed the 32 pictures of the unfinished" "$WORK/demo.err" ||
+  fail "ffmpeg failing on pictures: no line saying its 32 pictures were removed"
 export FAKE_FFMPEG=
 echo "earlier" >"$out/earlier.mp4"
 PATH="$fake:$PATH" capture "$data" --capture "$out/earlier.mp4" "${short[@]}"
@@ -126,4 +143,4 @@ capture "$WORK/elsewhere" --capture here.mp4 "${short[@]}"
 [ "$DEMO_CODE" = 0 ] || fail "from a folder without data: exit code $DEMO_CODE"
 [ -s "$WORK/elsewhere/here.mp4" ] || fail "from a folder without data: here.mp4 not written in that folder"
 grep -q "^data: using " "$WORK/demo.err" || fail "from a folder without data: no 'data: using' line"
-echo "PASS: .mp4 .MOV .mkv .webm tagged BT.709 limited (fast start for MP4/MOV); .png numbered pictures; supersampled at the --res size; other names refused with exit 10; missing encoder refused with exit 5; no file left by a failing ffmpeg; the file goes to the folder it was named from"
+echo "PASS: .mp4 .MOV .mkv .webm tagged BT.709 limited (fast start for MP4/MOV); .png numbered pictures; supersampled at the --res size; other names refused with exit 10; missing encoder refused with exit 5; no file or picture left by a failing ffmpeg; the file goes to the folder it was named from"
