@@ -9,18 +9,40 @@
 #include <string>
 
 #include "platform/process.h"
+#include "platform/program_folder.h"
 #include "support/scratch_files.h"
 
 namespace {
 
 constexpr std::size_t frameBytes = 1 << 20;  // far more than a pipe holds
 
+// Children of the two kinds the writer meets: one that copies its input to `path`, and one that
+// reads nothing and ends. On Windows they are the test build's stand-in encoder and argument
+// echo (beside this program), elsewhere cat and true.
+bool startCopying(platform::PipedProcess& process, const std::string& path, std::string* error) {
+#ifdef _WIN32
+  const std::string standIn = platform::programFolder() + "\\..\\raw_encoder\\ffmpeg.exe";
+  return process.start(standIn, {"ffmpeg", "file:" + path}, error);
+#else
+  return process.start(platform::findOnPath("sh"), {"sh", "-c", "exec cat > \"$0\"", path}, error);
+#endif
+}
+
+bool startNotReading(platform::PipedProcess& process, std::string* error) {
+#ifdef _WIN32
+  return process.start(platform::programFolder() + "\\argument_echo.exe", {"argument_echo"}, error);
+#else
+  signal(SIGPIPE, SIG_IGN);
+  return process.start(platform::findOnPath("true"), {"true"}, error);
+#endif
+}
+
 // Every submitted frame reaches the process whole, once, in order, through 3 buffers.
 TEST(CaptureWriter, WritesEveryFrameInOrder) {
   const std::string path = scratchPath("written.raw");
   platform::PipedProcess process;
   std::string error;
-  ASSERT_TRUE(process.start(platform::findOnPath("sh"), {"sh", "-c", "exec cat > \"$0\"", path}, &error)) << error;
+  ASSERT_TRUE(startCopying(process, path, &error)) << error;
   constexpr int frames = 12;
   {
     CaptureWriter writer(process, frameBytes, 3);
@@ -46,10 +68,9 @@ TEST(CaptureWriter, WritesEveryFrameInOrder) {
 // A process that reads nothing: the writer stops at the first frame, says so, and its thread
 // ends; nothing counts as written.
 TEST(CaptureWriter, StopsWhenTheEncoderNoLongerReads) {
-  signal(SIGPIPE, SIG_IGN);
   platform::PipedProcess process;
   std::string error;
-  ASSERT_TRUE(process.start(platform::findOnPath("true"), {"true"}, &error)) << error;
+  ASSERT_TRUE(startNotReading(process, &error)) << error;
   CaptureWriter writer(process, frameBytes, 2);
   int submitted = 0;
   while (submitted < 100) {
