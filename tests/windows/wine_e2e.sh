@@ -7,7 +7,8 @@
 #   --start 300 ends by itself -> 0;
 #   without data\mzk.mp3 the error box appears and, dismissed, the exit code is 2;
 #   a capture of the whole demo (640x360, one frame every 2.5 beats) into the stand-in encoder
-#   is byte for byte the Linux build's.
+#   is byte for byte the Linux build's;
+#   Ctrl+C stops a capture in order (exit code 130, whole frames written).
 # The zip is unpacked into, and the capture written to, names outside the ANSI code pages.
 # Usage: wine_e2e.sh ZIP WINDOWS_BUILD LINUX_BUILD SOURCE_DIR
 set -euo pipefail
@@ -108,4 +109,21 @@ if ! cmp -s "$WORK/linux.mp4" "$WORK/Zoë 日本.mp4"; then
   fail "the Windows frames differ from Linux's, first in frame $(( (first - 1) / frame_bytes ))"
 fi
 echo "ok: $((linux_size / frame_bytes)) captured frames equal the Linux build's byte for byte"
+
+# Ctrl+C (Wine turns SIGINT into the console's Ctrl+C event) stops a capture in order: exit code
+# 130, the frames drawn so far written whole; the encoder, in a process group of its own, is
+# not interrupted.
+export WINEPATH
+WINEPATH="$(winepath -w "$windows_build/raw_encoder")"
+start_windows "$elsewhere" --capture "$(winepath -w "$WORK/stopped.mp4")" --res 320 180 --fps 10
+poll 120 or_exited output_has "frame [1-9][0-9]*/" || fail "the capture drew no frame in 120 s"
+kill -INT "$DEMO_PID"
+wait_demo 60
+unset WINEPATH
+[ "$DEMO_CODE" = 130 ] || fail "Ctrl+C during a capture: exit code $DEMO_CODE (expected 130)"
+output_has "stopped early" || fail "Ctrl+C during a capture: no 'stopped early' line"
+stopped_size=$(stat -c %s "$WORK/stopped.mp4" 2>/dev/null || echo 0)
+[ "$stopped_size" -gt 0 ] && [ $((stopped_size % (320 * 180 * 4))) = 0 ] ||
+  fail "Ctrl+C during a capture: $stopped_size bytes written, not whole frames"
+echo "ok: Ctrl+C stopped a capture with 130 after $((stopped_size / (320 * 180 * 4))) whole frames"
 echo "PASS: the Windows release under Wine"
