@@ -3,6 +3,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
+
+#include "platform/utf16_windows.h"
 #endif
 
 namespace platform {
@@ -12,13 +14,7 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
   int count = 0;
   if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
     std::vector<std::string> arguments;
-    for (int i = 0; i < count; ++i) {
-      const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-      std::string utf8(length > 0 ? static_cast<std::size_t>(length) : 1, '\0');
-      if (length > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8.data(), length, nullptr, nullptr);
-      utf8.pop_back();  // the terminator
-      arguments.push_back(utf8);
-    }
+    for (int i = 0; i < count; ++i) arguments.push_back(narrow(wide[i]));
     LocalFree(wide);
     if (count == argc) return arguments;
   }

@@ -8,7 +8,8 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <windows.h>
+
+#include "platform/utf16_windows.h"
 #else
 #include <unistd.h>
 #endif
@@ -16,18 +17,6 @@
 namespace platform {
 
 #ifdef _WIN32
-namespace {
-
-std::wstring widen(const char* utf8) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
-  wide.resize(static_cast<std::size_t>(length) - 1);
-  return wide;
-}
-
-}  // namespace
 
 std::FILE* openFile(const char* path, const char* mode) {
   const std::wstring name = widen(path);

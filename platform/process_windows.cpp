@@ -6,18 +6,11 @@
 #include <string>
 
 #include "platform/process.h"
+#include "platform/utf16_windows.h"
 
 namespace platform {
 
 namespace {
-
-std::wstring widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
 
 std::string systemMessage(DWORD code) {
   char* text = nullptr;
