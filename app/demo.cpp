@@ -14,6 +14,7 @@
 #include "app/frame_log.h"
 #include "app/globals.h"
 #include "app/music.h"
+#include "app/present_lead.h"
 #include "app/startup.h"
 #include "app/timeline.h"
 #include "platform/files.h"
@@ -66,6 +67,7 @@ int runDemo(int argc, char** argv) {
   if (const int failure = startUp(config)) return failure;
 
   openFrameLog();
+  PresentLead lead;
   platform::Message message;
   while (message.kind != platform::MessageKind::Quit) {
     if (platform::peekMessage(message)) {
@@ -73,9 +75,12 @@ int runDemo(int argc, char** argv) {
       continue;
     }
     const auto clockRead = std::chrono::steady_clock::now();
-    const double beat = currentBeatTime();
+    const std::int64_t aheadBytes = lead.bytes();
+    const double beat = currentBeatTime(aheadBytes);
     drawFrameAt(beat);
-    logFrame(clockRead, std::chrono::steady_clock::now(), beat);
+    const auto swapped = std::chrono::steady_clock::now();
+    lead.add(swapped - clockRead);
+    logFrame(clockRead, swapped, beat, aheadBytes);
   }
   return message.exitCode;
 }

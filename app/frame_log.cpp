@@ -29,7 +29,8 @@ void openFrameLog() {
 }
 
 void logFrame(std::chrono::steady_clock::time_point clockRead, std::chrono::steady_clock::time_point swapped,
-              double beat) {
+              double beat, std::int64_t leadBytes) {
   if (frameLog == nullptr) return;
-  std::fprintf(frameLog, "%lld %lld %.17g\n", nanoseconds(clockRead), nanoseconds(swapped), beat);
+  std::fprintf(frameLog, "%lld %lld %.17g %lld\n", nanoseconds(clockRead), nanoseconds(swapped), beat,
+               static_cast<long long>(leadBytes));
 }

@@ -40,7 +40,7 @@ double beatTime(std::int64_t position) {
          beatsPerMinute;
 }
 
-double currentBeatTime() { return beatTime(musicStream->position()); }
+double currentBeatTime(std::int64_t aheadBytes) { return beatTime(musicStream->position() + aheadBytes); }
 
 void seekMusic(std::int64_t position) {
   musicStream->setPosition(position);

@@ -33,8 +33,8 @@ void initMusic();
 void startMusic();
 // position / 44100 * 0.5 * 0.5 / 60 * 150, in double, left to right.
 double beatTime(std::int64_t position);
-// The beat time of musicStream's current position.
-double currentBeatTime();
+// The beat time of musicStream's current position, or of the position `aheadBytes` after it.
+double currentBeatTime(std::int64_t aheadBytes = 0);
 // Sets the position (not clamped; the stream refuses what it cannot play) and resumes playback.
 void seekMusic(std::int64_t position);
 // The byte position at which --start BEAT begins playback: round(BEAT x 70560), rounded down

@@ -115,7 +115,9 @@ bool AudioOutput::start(int frequency) {
       const std::int64_t serverBytes = server ? serverBufferBytes() : 0;
       latencyBytes_ = serverBytes > 0 ? serverBytes + bufferBytes : 2 * bufferBytes;
       if (server) {
-        watchServerLatency([this](std::int64_t microseconds, AudioTime at) { takeServerLatency(microseconds, at); });
+        watchServerLatency([this](std::int64_t microseconds, AudioTime asked, AudioTime answered) {
+          takeServerLatency(microseconds, asked, answered);
+        });
       }
       device_ = device;
       SDL_PauseAudioDevice(device, 0);
@@ -162,20 +164,24 @@ void AudioOutput::fill(std::uint8_t* buffer, int bytes) {
     std::fprintf(stderr, "audio: the output device is gone; playing on a silent clock\n");
   }
   std::lock_guard lock(mutex);
-  fillBefore_ = lastFill_;
   lastFill_ = now;
   mixStreams(streams_, buffer, bytes, now);
 }
 
-void AudioOutput::takeServerLatency(std::int64_t microseconds, AudioTime at) {
-  // The sound handed out by the last fill before `at` is heard `microseconds` after `at`; the
+void AudioOutput::takeServerLatency(std::int64_t microseconds, AudioTime asked, AudioTime answered) {
+  // The server measured at some moment between the query and its answer, taken as the
+  // midpoint `at`. A fill within that time, or so shortly before it that its sound may still
+  // have been on its way, may or may not be in what was measured: such a report is left out.
+  // Otherwise the sound handed out by the last fill is heard `microseconds` after `at`, and the
   // clock counts from the fill: latency = (microseconds + (at - fill)) x 44100 frames a second.
+  constexpr auto inTransit = std::chrono::milliseconds(2);
   AudioTime filled;
   {
     std::lock_guard lock(mutex);
-    filled = lastFill_ <= at ? lastFill_ : fillBefore_;
+    filled = lastFill_;
   }
-  if (filled == AudioTime{} || filled > at) return;
+  if (filled == AudioTime{} || filled > asked - inTransit) return;
+  const AudioTime at = asked + (answered - asked) / 2;
   const std::int64_t sinceFill = std::chrono::duration_cast<std::chrono::microseconds>(at - filled).count();
   const std::int64_t bytes = (microseconds + sinceFill) * audioRate / 1000000 * audioBytesPerFrame;
   constexpr std::size_t reportsKept = 9;

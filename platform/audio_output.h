@@ -59,13 +59,13 @@ class AudioOutput {
  private:
   const AudioClock clock_;
   std::uint32_t device_ = 0;
-  // A report of the sound server's latency (microseconds at `at`), taken into latencyBytes_.
-  void takeServerLatency(std::int64_t microseconds, AudioTime at);
+  // A report of the sound server's latency (microseconds, measured between `asked` and
+  // `answered`), taken into latencyBytes_.
+  void takeServerLatency(std::int64_t microseconds, AudioTime asked, AudioTime answered);
 
   std::atomic<std::int64_t> latencyBytes_ = 0;
   bool lostReported_ = false;  // the device's audio thread only
-  AudioTime lastFill_{};       // the last two fill calls (under mutex)
-  AudioTime fillBefore_{};
+  AudioTime lastFill_{};       // the last fill call (under mutex)
   std::vector<std::int64_t> serverReports_;  // bytes, the latest last (libpulse's thread only)
   std::vector<OutputStream*> streams_;
 };

@@ -33,10 +33,7 @@ void onStreamInfo(pa_context*, const pa_sink_input_info* info, int last, void* d
   const char* owner = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID);
   if (owner == nullptr || watcher->pid != owner) return;
   watcher->reported = true;
-  // The server measured somewhere between the query and its answer: the midpoint.
-  const AudioTime answered = steadyNow();
-  watcher->report(static_cast<std::int64_t>(info->buffer_usec + info->sink_usec),
-                  watcher->asked + (answered - watcher->asked) / 2);
+  watcher->report(static_cast<std::int64_t>(info->buffer_usec + info->sink_usec), watcher->asked, steadyNow());
 }
 
 void onTimer(pa_mainloop_api*, pa_time_event* event, const struct timeval*, void* data) {

@@ -11,8 +11,9 @@
 namespace platform {
 
 // Called from libpulse's thread with the server's latency of this process's playing stream
-// (microseconds) and the time it held: the sound last written is heard that long after.
-using LatencyReport = std::function<void(std::int64_t microseconds, AudioTime at)>;
+// (microseconds) and when it was asked for and answered: at some moment between the two, the
+// sound last written was to be heard that long after.
+using LatencyReport = std::function<void(std::int64_t microseconds, AudioTime asked, AudioTime answered)>;
 
 // Connects to the default server and reports, until the process ends, the latency of the first
 // playing stream that belongs to this process. False (nothing started) when no server answers

@@ -32,6 +32,15 @@ cat "$WORK/check.txt"
 awk -v s="$(value aligned_seconds)" 'BEGIN { exit !(s >= 25) }' ||
   fail "only $(value aligned_seconds) s of the recording follow the music (expected about 30)"
 [ "$(value residual_max)" -le 2 ] || fail "recorded samples differ from the music by up to $(value residual_max)"
+# The clock follows what the server says it plays, and each frame is drawn at the beat it will
+# be seen at (at 1920x1080 on llvmpipe a frame takes 100 to 200 ms): both means stay well within
+# the bounds below, which a clock without the server's figure (about -100 ms) or a picture drawn
+# at the clock's beat (about -150 ms) do not.
+within() { awk -v v="$1" -v b="$2" 'BEGIN { exit !(v >= -b && v <= b) }'; }
+within "$(value clock_offset_ms | cut -d' ' -f1)" 40 ||
+  fail "the clock is $(value clock_offset_ms | cut -d' ' -f1) ms off the sound (mean; expected within 40 ms)"
+within "$(value picture_offset_ms | cut -d' ' -f1)" 60 ||
+  fail "the picture is $(value picture_offset_ms | cut -d' ' -f1) ms off the sound (mean; expected within 60 ms)"
 # Reported, not judged: on a machine whose every core is taken, a stall of the whole machine
 # longer than the server's buffer is a gap in the sound, and each gap moves the clock's error.
 echo "PASS: 30 s at 1920x1080 under load through PulseAudio: residual max $(value residual_max);" \

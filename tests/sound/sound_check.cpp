@@ -8,9 +8,11 @@
 //   unfollowed_seconds  sound in the recording that is not the music (not silence either)
 //   residual_max        largest |recorded - decoded| over the followed frames (16-bit steps)
 //   residual_rms
-//   clock_offset_ms     beat drawn - beat the sink played when the frame's clock was read,
-//                       in ms (positive: the picture is ahead of the sound); mean, then stdev
-//   picture_offset_ms   the same when the frame's swap returned (what a viewer sees)
+//   clock_offset_ms     the clock's beat (the beat drawn less the frame's lead) - beat the sink
+//                       played when the frame's clock was read, in ms (positive: ahead of the
+//                       sound); mean, then stdev
+//   picture_offset_ms   beat drawn - beat the sink played when the frame's swap returned (what
+//                       a viewer sees)
 //   timing_spread_ms    how far the recording's sample times scatter about their fitted line
 //                       (5th to 95th percentile): the uncertainty of the offsets
 // Frames drawn during the first SKIP_SECONDS (default 2) of the music are left out.
@@ -29,6 +31,7 @@ namespace {
 
 constexpr double rate = platform::audioRate;
 constexpr double framesPerBeat = rate * 60.0 / 150.0;  // 17,640
+constexpr double bytesPerBeat = framesPerBeat * platform::audioBytesPerFrame;  // 70,560
 constexpr int tolerance = 2;      // 16-bit steps a followed sample may differ by (the gain path)
 constexpr long probeFrames = 2048;  // how long a stretch must match to count as followed (46 ms)
 
@@ -154,8 +157,7 @@ int main(int argc, char** argv) {
   Series bases;
   {
     std::ifstream times(argv[3]);
-    long long ns = 0, frames = 0;
-    unsigned long long latencyUs = 0;
+    long long ns = 0, frames = 0, latencyUs = 0;  // the latency is signed: a monitor's is negative
     while (times >> ns >> frames >> latencyUs) {
       bases.values.push_back(ns / 1e9 - latencyUs / 1e6 - frames / rate);
     }
@@ -165,10 +167,11 @@ int main(int argc, char** argv) {
   Series clockOffsets, pictureOffsets;
   {
     std::ifstream log(argv[4]);
-    long long readNs = 0, swappedNs = 0;
+    long long readNs = 0, swappedNs = 0, leadBytes = 0;
     double beat = 0;
     double firstAudible = -1;
-    while (log >> readNs >> swappedNs >> beat) {
+    while (log >> readNs >> swappedNs >> beat >> leadBytes) {
+      const double clockBeat = beat - static_cast<double>(leadBytes) / bytesPerBeat;
       const auto playedBeat = [&](long long ns) {
         const long n = std::lround((ns / 1e9 - base) * rate);
         if (n < 0 || n >= recording.frames() || musicFrame[n] < 0) return -1.0;
@@ -179,7 +182,7 @@ int main(int argc, char** argv) {
       if (atRead < 0 || atSwap < 0) continue;
       if (firstAudible < 0) firstAudible = readNs / 1e9;
       if (readNs / 1e9 - firstAudible < skipSeconds) continue;
-      clockOffsets.values.push_back((beat - atRead) / 2.5 * 1000);
+      clockOffsets.values.push_back((clockBeat - atRead) / 2.5 * 1000);
       pictureOffsets.values.push_back((beat - atSwap) / 2.5 * 1000);
     }
   }
