@@ -2,9 +2,9 @@
 # Through a real sound server, under load: the demo plays 30 s at 1920x1080 into a PulseAudio
 # null sink while busy loops hold every core, and the sink's monitor is recorded. Aligned to the
 # decoded music, the recording follows it sample for sample (within 2 steps: the gain path).
-# The discontinuities (dropouts, skipped or repeated blocks), how far the beat the clock gives
-# each frame is from the beat the sink plays at that moment, and the picture's own lag (the time
-# to draw a frame) are reported.
+# The clock's offset from the beat the sink plays and the picture's (the beat drawn against the
+# beat played when the frame is seen) are bounded; the discontinuities (dropouts, skipped or
+# repeated blocks) and the offsets' spread are reported.
 source "$(dirname "$0")/lib/common.bash" "$@"
 source "$(dirname "$0")/lib/sound_server.bash"
 start_display 1920x1080x24
@@ -45,4 +45,4 @@ within "$(value picture_offset_ms | cut -d' ' -f1)" 60 ||
 # longer than the server's buffer is a gap in the sound, and each gap moves the clock's error.
 echo "PASS: 30 s at 1920x1080 under load through PulseAudio: residual max $(value residual_max);" \
   "$(value discontinuities) discontinuities, clock offset $(value clock_offset_ms) ms (mean, stdev)," \
-  "picture offset $(value picture_offset_ms) ms"
+  "picture offset $(value picture_offset_ms) ms (drawn at the clock's beat it would be $(value unled_offset_ms) ms)"

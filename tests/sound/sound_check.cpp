@@ -13,6 +13,8 @@
 //                       sound); mean, then stdev
 //   picture_offset_ms   beat drawn - beat the sink played when the frame's swap returned (what
 //                       a viewer sees)
+//   unled_offset_ms     the clock's beat - beat the sink played when the swap returned: what the
+//                       viewer would see if frames were drawn at the clock's beat, without lead
 //   timing_spread_ms    how far the recording's sample times scatter about their fitted line
 //                       (5th to 95th percentile): the uncertainty of the offsets
 // Frames drawn during the first SKIP_SECONDS (default 2) of the music are left out.
@@ -164,7 +166,7 @@ int main(int argc, char** argv) {
   }
   const double base = bases.percentile(0.5);
 
-  Series clockOffsets, pictureOffsets;
+  Series clockOffsets, pictureOffsets, unledOffsets;
   {
     std::ifstream log(argv[4]);
     long long readNs = 0, swappedNs = 0, leadBytes = 0;
@@ -184,6 +186,7 @@ int main(int argc, char** argv) {
       if (readNs / 1e9 - firstAudible < skipSeconds) continue;
       clockOffsets.values.push_back((clockBeat - atRead) / 2.5 * 1000);
       pictureOffsets.values.push_back((beat - atSwap) / 2.5 * 1000);
+      unledOffsets.values.push_back((clockBeat - atSwap) / 2.5 * 1000);
     }
   }
 
@@ -196,6 +199,7 @@ int main(int argc, char** argv) {
   std::printf("frames_compared %zu\n", clockOffsets.values.size());
   std::printf("clock_offset_ms %.2f %.2f\n", clockOffsets.mean(), clockOffsets.stdev());
   std::printf("picture_offset_ms %.2f %.2f\n", pictureOffsets.mean(), pictureOffsets.stdev());
+  std::printf("unled_offset_ms %.2f %.2f\n", unledOffsets.mean(), unledOffsets.stdev());
   std::printf("timing_spread_ms %.2f %.2f\n", (bases.percentile(0.05) - base) * 1000,
               (bases.percentile(0.95) - base) * 1000);
   return 0;
