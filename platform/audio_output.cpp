@@ -19,6 +19,11 @@ namespace platform {
 namespace {
 
 constexpr int deviceBufferFrames = 1024;  // 23 ms at 44100 Hz
+// Through a sound server, SDL writes each buffer as the server asks for it, so part of the last
+// one may still be on this side when the server measures its latency: about half a buffer on
+// average, which the clock would run ahead by. The server's own buffer absorbs the machine's
+// stalls, so SDL's can be short.
+constexpr int serverDeviceBufferFrames = 256;  // 5.8 ms at 44100 Hz
 
 // A sound server (PulseAudio, or PipeWire through its PulseAudio layer) keeps the stream's
 // buffer at the length its client asks for, and SDL asks for a single device buffer: a stall of
@@ -98,7 +103,9 @@ bool AudioOutput::start(int frequency) {
     wanted.freq = frequency;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = deviceBufferFrames;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool server = driver != nullptr && std::strcmp(driver, "pulseaudio") == 0;
+    wanted.samples = server ? serverDeviceBufferFrames : deviceBufferFrames;
     wanted.callback = deviceCallback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
@@ -110,8 +117,6 @@ bool AudioOutput::start(int frequency) {
       // Each buffer is heard after the one playing on a sound card; through a sound server,
       // after the server's buffer, kept full.
       const std::int64_t bufferBytes = static_cast<std::int64_t>(obtained.samples) * audioBytesPerFrame;
-      const char* driver = SDL_GetCurrentAudioDriver();
-      const bool server = driver != nullptr && std::strcmp(driver, "pulseaudio") == 0;
       const std::int64_t serverBytes = server ? serverBufferBytes() : 0;
       latencyBytes_ = serverBytes > 0 ? serverBytes + bufferBytes : 2 * bufferBytes;
       if (server) {
