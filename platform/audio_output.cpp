@@ -174,21 +174,13 @@ void AudioOutput::fill(std::uint8_t* buffer, int bytes) {
 }
 
 void AudioOutput::takeServerLatency(std::int64_t microseconds, AudioTime asked, AudioTime answered) {
-  // The server measured at some moment between the query and its answer, taken as the
-  // midpoint `at`. A fill within that time, or so shortly before it that its sound may still
-  // have been on its way, may or may not be in what was measured: such a report is left out.
-  // Otherwise the sound handed out by the last fill is heard `microseconds` after `at`, and the
-  // clock counts from the fill: latency = (microseconds + (at - fill)) x 44100 frames a second.
-  constexpr auto inTransit = std::chrono::milliseconds(2);
   AudioTime filled;
   {
     std::lock_guard lock(mutex);
     filled = lastFill_;
   }
-  if (filled == AudioTime{} || filled > asked - inTransit) return;
-  const AudioTime at = asked + (answered - asked) / 2;
-  const std::int64_t sinceFill = std::chrono::duration_cast<std::chrono::microseconds>(at - filled).count();
-  const std::int64_t bytes = (microseconds + sinceFill) * audioRate / 1000000 * audioBytesPerFrame;
+  const std::int64_t bytes = serverLatencyBytes(microseconds, asked, answered, filled);
+  if (bytes < 0) return;
   constexpr std::size_t reportsKept = 9;
   serverReports_.push_back(bytes);
   if (serverReports_.size() > reportsKept) serverReports_.erase(serverReports_.begin());

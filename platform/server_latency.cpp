@@ -1,5 +1,7 @@
 #include "platform/server_latency.h"
 
+#include "platform/audio.h"
+
 #if DEMO_HAVE_PULSE
 
 #include <pulse/context.h>
@@ -96,3 +98,14 @@ bool watchServerLatency(LatencyReport) { return false; }
 }  // namespace platform
 
 #endif
+
+namespace platform {
+
+std::int64_t serverLatencyBytes(std::int64_t microseconds, AudioTime asked, AudioTime answered, AudioTime lastFill) {
+  if (lastFill == AudioTime{} || lastFill > asked - serverFillInTransit) return -1;
+  const AudioTime at = asked + (answered - asked) / 2;
+  const std::int64_t sinceFill = std::chrono::duration_cast<std::chrono::microseconds>(at - lastFill).count();
+  return (microseconds + sinceFill) * audioRate / 1000000 * audioBytesPerFrame;
+}
+
+}  // namespace platform

@@ -1,10 +1,13 @@
 // The playback clock: interpolation between device callbacks and its clamps, and the silent
-// wall clock, replayed as steps on a fake time line.
+// wall clock, replayed as steps on a fake time line; and the latency taken from a sound server's
+// report.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "platform/playback_clock.h"
+#include "platform/server_latency.h"
 
 namespace platform {
 namespace {
@@ -69,6 +72,31 @@ TEST(PlaybackClock, WallClockRunsAt176400BytesASecondUpToTheEnd) {
       {"from the seek", Step::WallClock, 1100, 50000 + 17640},
       {"long after", Step::WallClock, 100000000, length},
   });
+}
+
+// A report of 200 ms, asked at 0: (200 ms + (the query's midpoint - the last fill)) x 44100
+// frames a second, 4 bytes a frame; -1 when the server may or may not have had the last fill.
+TEST(ServerLatency, ReportCountsFromTheLastFillUnlessOneMayStillHaveBeenOnItsWay) {
+  struct Case {
+    const char* what;
+    int lastFillUs;  // relative to the query; INT32_MIN: no fill yet
+    int answeredUs;
+    std::int64_t bytes;
+  };
+  const Case cases[] = {
+      {"fill 10 ms before, answer after 1 ms: 210.5 ms", -10000, 1000, 9283 * 4},
+      {"fill exactly 2 ms before: 202.5 ms", -2000, 1000, 8930 * 4},
+      {"a slow answer counts to its midpoint: 220 ms", -10000, 20000, 9702 * 4},
+      {"fill just under 2 ms before", -1999, 1000, -1},
+      {"fill between the query and its answer", 300, 1000, -1},
+      {"no fill yet", INT32_MIN, 1000, -1},
+  };
+  const AudioTime asked = AudioTime{} + std::chrono::seconds(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AudioTime lastFill = c.lastFillUs == INT32_MIN ? AudioTime{} : asked + std::chrono::microseconds(c.lastFillUs);
+    EXPECT_EQ(serverLatencyBytes(200000, asked, asked + std::chrono::microseconds(c.answeredUs), lastFill), c.bytes);
+  }
 }
 
 }  // namespace
