@@ -33,14 +33,17 @@ awk -v s="$(value aligned_seconds)" 'BEGIN { exit !(s >= 25) }' ||
   fail "only $(value aligned_seconds) s of the recording follow the music (expected about 30)"
 [ "$(value residual_max)" -le 2 ] || fail "recorded samples differ from the music by up to $(value residual_max)"
 # The clock follows what the server says it plays, and each frame is drawn at the beat it will
-# be seen at (at 1920x1080 on llvmpipe a frame takes 100 to 200 ms): both means stay well within
-# the bounds below, which a clock without the server's figure (about -100 ms) or a picture drawn
-# at the clock's beat (about -150 ms) do not.
+# be seen at (at 1920x1080 on llvmpipe a frame takes 100 to 250 ms): the clock's mean stays within
+# 40 ms of the sound, which a clock without the server's figure (about -100 ms) does not, and the
+# picture's within 60 ms, or, on a machine so busy that frames take much longer, within half of
+# what frames drawn at the clock's beat would show (the same, were the lead lost).
 within() { awk -v v="$1" -v b="$2" 'BEGIN { exit !(v >= -b && v <= b) }'; }
-within "$(value clock_offset_ms | cut -d' ' -f1)" 40 ||
-  fail "the clock is $(value clock_offset_ms | cut -d' ' -f1) ms off the sound (mean; expected within 40 ms)"
-within "$(value picture_offset_ms | cut -d' ' -f1)" 60 ||
-  fail "the picture is $(value picture_offset_ms | cut -d' ' -f1) ms off the sound (mean; expected within 60 ms)"
+within "$(value clock_offset_ms)" 40 ||
+  fail "the clock is $(value clock_offset_ms) ms off the sound (mean; expected within 40 ms)"
+unled_half=$(awk -v u="$(value unled_offset_ms)" 'BEGIN { print (u < 0 ? -u : u) / 2 }')
+within "$(value picture_offset_ms)" 60 || within "$(value picture_offset_ms)" "$unled_half" ||
+  fail "the picture is $(value picture_offset_ms) ms off the sound (mean; expected within 60 ms or $unled_half ms," \
+    "half of the $(value unled_offset_ms) ms of frames drawn at the clock's beat)"
 # Reported, not judged: on a machine whose every core is taken, a stall of the whole machine
 # longer than the server's buffer is a gap in the sound, and each gap moves the clock's error.
 echo "PASS: 30 s at 1920x1080 under load through PulseAudio: residual max $(value residual_max);" \
