@@ -3,7 +3,8 @@
 #   math, platform  <-  geometry + gfx  <-  scenes  <-  app
 # A file includes from its own layer or from a layer below its own; math and platform, the two
 # foundations, include nothing of each other (platform knows no other folder). SDL, libmpg123
-# and the operating system's headers (Windows, POSIX, PulseAudio) are named only in platform/. Prints every offence as file:line and fails when there is one.
+# and the operating system's headers (Windows, POSIX, PulseAudio) are named only in platform/.
+# Prints every offence as file:line and fails when there is one.
 #   tests/layer_check.sh [SOURCE_DIR]
 set -uo pipefail
 root="${1:-$(dirname "$0")/..}"

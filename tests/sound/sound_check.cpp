@@ -27,13 +27,13 @@
 #include <string>
 #include <vector>
 
+#include "app/music.h"
 #include "platform/audio.h"
 
 namespace {
 
 constexpr double rate = platform::audioRate;
-constexpr double framesPerBeat = rate * 60.0 / 150.0;  // 17,640
-constexpr double bytesPerBeat = framesPerBeat * platform::audioBytesPerFrame;  // 70,560
+constexpr double framesPerBeat = static_cast<double>(bytesPerBeat / platform::audioBytesPerFrame);  // 17,640
 constexpr int tolerance = 2;      // 16-bit steps a followed sample may differ by (the gain path)
 constexpr long probeFrames = 2048;  // how long a stretch must match to count as followed (46 ms)
 
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     double beat = 0;
     double firstAudible = -1;
     while (log >> readNs >> swappedNs >> beat >> leadBytes) {
-      const double clockBeat = beat - static_cast<double>(leadBytes) / bytesPerBeat;
+      const double clockBeat = beat - static_cast<double>(leadBytes) / static_cast<double>(bytesPerBeat);
       const auto playedBeat = [&](long long ns) {
         const long n = std::lround((ns / 1e9 - base) * rate);
         if (n < 0 || n >= recording.frames() || musicFrame[n] < 0) return -1.0;
