@@ -64,7 +64,7 @@ bool AppWindow::create() {
     std::fflush(stdout);
   }
 
-  platform::showWindow(window);
+  if (shown) platform::showWindow(window);
   applyInitialGlState();
   return true;
 }

@@ -12,6 +12,7 @@ struct AppWindow {
   std::int32_t height = 0;
   bool fullscreen = true;      // switch the display mode; false: a normal resizable window
   int swapInterval = 0;        // 0: swaps never wait for the display
+  bool shown = true;           // false: the window stays hidden (its frames are still drawn and read)
   platform::Window* window = nullptr;
 
   // Creates the window at screenWidth x screenHeight, its GL context (3.3 forward-compatible

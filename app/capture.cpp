@@ -8,6 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <memory>
+#include <algorithm>
 
 #include "app/capture_format.h"
 #include "app/command_line.h"
@@ -21,6 +24,7 @@
 #include "gfx/frame_readback.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/program_folder.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
 
@@ -127,6 +131,37 @@ int checkEncoders(const std::string& ffmpeg, const std::string& outputName) {
   return 0;
 }
 
+// Processes that draw a capture: as asked, else two on a machine of two or more cores, and
+// never more than there are frames.
+int rendererCount(int asked, std::int64_t frames) {
+  const int wanted = asked > 0 ? asked : (std::thread::hardware_concurrency() >= 2 ? 2 : 1);
+  return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(wanted, frames)));
+}
+
+// The other renderers of a capture: this program again for each share r/N of the frames (r from
+// 1), with the capture's own arguments followed by "--capture - --renderers 1 --share r/N"; their
+// frames come on their standard output. None when one cannot be started: the capture then draws
+// every frame itself, which gives the same frames.
+std::vector<std::unique_ptr<platform::ProducingProcess>> startOtherRenderers(int renderers,
+                                                                             const std::vector<std::string>& arguments) {
+  std::vector<std::unique_ptr<platform::ProducingProcess>> others;
+  const std::string program = platform::programPath();
+  std::string error = program.empty() ? "the program's own file is unknown" : "";
+  for (int r = 1; r < renderers && error.empty(); ++r) {
+    std::vector<std::string> args = {program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    args.insert(args.end(), {"--capture", "-", "--renderers", "1", "--share",
+                             std::to_string(r) + "/" + std::to_string(renderers)});
+    auto process = std::make_unique<platform::ProducingProcess>();
+    if (process->start(program, args, &error)) others.push_back(std::move(process));
+  }
+  if (!error.empty() && renderers > 1) {
+    std::fprintf(stderr, "capture: drawing every frame in this process: %s\n", error.c_str());
+    others.clear();  // each started one stops at its first frame, its output closed
+  }
+  return others;
+}
+
 // Frames read back but not yet copied out (the read of one overlaps the drawing of the next),
 // and frame buffers queued for the encoder: enough to ride out a slow frame on either side.
 constexpr int readbackDepth = 2;
@@ -200,17 +235,23 @@ int checkCapture(const CommandLine& line) {
     return exitCommandLine;
   }
   const CaptureFormat format = captureFormat(name);
+  const bool stored = format == CaptureFormat::ImageSequence || format == CaptureFormat::RawFrames;
+  const char* const storedAs =
+      format == CaptureFormat::RawFrames ? "raw frames are not encoded" : "images are stored without loss";
   if (line.crf > maxCrfOf(format)) {
-    if (format == CaptureFormat::ImageSequence) {
-      std::fprintf(stderr, "--crf: '%d' does not apply to '%s': images are stored without loss\n", line.crf, name.c_str());
+    if (stored) {
+      std::fprintf(stderr, "--crf: '%d' does not apply to '%s': %s\n", line.crf, name.c_str(), storedAs);
     } else {
       std::fprintf(stderr, "--crf: '%d' is out of range for '%s' (0 to %d)\n", line.crf, name.c_str(), maxCrfOf(format));
     }
     return exitCommandLine;
   }
-  if (!line.preset.empty() && format == CaptureFormat::ImageSequence) {
-    std::fprintf(stderr, "--preset: '%s' does not apply to '%s': images are stored without loss\n",
-                 line.preset.c_str(), name.c_str());
+  if (!line.preset.empty() && stored) {
+    std::fprintf(stderr, "--preset: '%s' does not apply to '%s': %s\n", line.preset.c_str(), name.c_str(), storedAs);
+    return exitCommandLine;
+  }
+  if (line.shares > 1 && format != CaptureFormat::RawFrames) {
+    std::fprintf(stderr, "--share: applies to raw frames only (--capture -), not to '%s'\n", name.c_str());
     return exitCommandLine;
   }
   const CapturePlan plan = planCapture(line.startBeat, line.fps, line.endBeat);
@@ -218,7 +259,7 @@ int checkCapture(const CommandLine& line) {
     return fail(line.endBeat == noEndBeat ? "no frame to capture between the start beat and the end of the demo"
                                           : "no frame to capture between the start beat and the end beat (--end)");
   }
-  if (format != CaptureFormat::ImageSequence && (screenWidth % 2 != 0 || screenHeight % 2 != 0)) {
+  if (!stored && (screenWidth % 2 != 0 || screenHeight % 2 != 0)) {
     std::fprintf(stderr, "--res: %dx%d cannot be captured: 4:2:0 video needs an even width and height\n",
                  screenWidth, screenHeight);
     return exitCommandLine;
@@ -226,16 +267,22 @@ int checkCapture(const CommandLine& line) {
   return 0;
 }
 
-int runCapture(const CommandLine& line, const std::string& outputPath) {
+int runCapture(const CommandLine& line, const std::string& outputPath, const std::vector<std::string>& arguments) {
   const CapturePlan plan = planCapture(line.startBeat, line.fps, line.endBeat);
-  const std::string ffmpeg = platform::findOnPath("ffmpeg");
-  if (ffmpeg.empty()) return fail("ffmpeg not found on PATH (on Debian: apt-get install ffmpeg)");
-  if (const int failure = checkEncoders(ffmpeg, line.captureFile)) return failure;
-  if (std::FILE* music = platform::openFile(musicFile, "r")) {
-    std::fclose(music);
-  } else {
-    std::fprintf(stderr, "%s: %s\nError: Failed to load music\n", musicFile, std::strerror(errno));
-    return exitMusic;
+  const bool raw = captureFormat(outputPath) == CaptureFormat::RawFrames;
+  const bool share = line.shares > 1;  // one of a capture's other renderers
+  const bool images = captureFormat(outputPath) == CaptureFormat::ImageSequence;
+  std::string ffmpeg;
+  if (!raw) {
+    ffmpeg = platform::findOnPath("ffmpeg");
+    if (ffmpeg.empty()) return fail("ffmpeg not found on PATH (on Debian: apt-get install ffmpeg)");
+    if (const int failure = checkEncoders(ffmpeg, line.captureFile)) return failure;
+    if (std::FILE* music = platform::openFile(musicFile, "r")) {
+      std::fclose(music);
+    } else {
+      std::fprintf(stderr, "%s: %s\nError: Failed to load music\n", musicFile, std::strerror(errno));
+      return exitMusic;
+    }
   }
 
   // Ctrl+C and SIGTERM end the capture in order; a second one ends the process at once (the
@@ -243,46 +290,68 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
   // encoder.
   platform::installStopSignals();
   platform::preferOffscreenVideoWithoutDisplay();  // no display needed for a capture
+  if (raw && !platform::claimStandardOutput()) {
+    return fail((std::string("standard output cannot be written: ") + std::strerror(errno)).c_str());
+  }
+  // This process draws frames firstFrame + offset + k x step; the others, started before this
+  // one's start-up so that theirs runs alongside, draw the rest.
+  const int offset = share ? line.share : 0;
+  const int renderers = share ? 1 : rendererCount(line.renderers, plan.frameCount);
+  std::vector<std::unique_ptr<platform::ProducingProcess>> others = startOtherRenderers(renderers, arguments);
+  const int step = share ? line.shares : static_cast<int>(others.size()) + 1;
+  const std::int64_t ownFrames = plan.frameCount > offset ? (plan.frameCount - offset + step - 1) / step : 0;
+
   // Every render target and pass at the supersampled size; the encoder scales it down.
   screenWidth = line.width * line.supersample;
   screenHeight = line.height * line.supersample;
   StartupConfig config;  // a plain window whose swaps never wait, no music
   config.window = WindowKind::Windowed;
   config.music = false;
+  config.shown = !raw;
   if (const int failure = startUp(config)) return failure;
   if (platform::stopSignal() != 0) {
     std::fprintf(stderr, "capture: stopped before the first frame; %s not written\n", line.captureFile.c_str());
     return exitInterrupted;
   }
 
-  const OutputBefore before = lookAtOutput(outputPath);
-  const bool images = captureFormat(outputPath) == CaptureFormat::ImageSequence;
+  const OutputBefore before = raw ? OutputBefore{} : lookAtOutput(outputPath);
   const fs::file_time_type imagesBegan = fs::file_time_type::clock::now() - std::chrono::seconds(1);
-  const auto removeOutput = [&](std::int64_t drawnFrames) {
+  const auto removeOutput = [&](std::int64_t writtenFrames) {
+    if (raw) return;
     if (images) {
-      removeImagesOfThisRun(outputPath, plan.firstFrame, plan.firstFrame + drawnFrames, imagesBegan);
+      removeImagesOfThisRun(outputPath, plan.firstFrame, plan.firstFrame + writtenFrames, imagesBegan);
     } else {
       removeOutputOfThisRun(outputPath, before);
     }
   };
   platform::PipedProcess encoder;
-  std::string error;
-  EncoderSettings settings;
-  settings.crf = line.crf;
-  settings.preset = line.preset;
-  settings.supersample = line.supersample;
-  if (!encoder.start(ffmpeg,
-                     ffmpegArguments(screenWidth, screenHeight, line.fps, plan.audioStart, musicFile, outputPath,
-                                     settings, plan.firstFrame),
-                     &error)) {
-    return fail(error.c_str());
+  CaptureWriter::Sink sink = platform::writeClaimedOutput;
+  if (!raw) {
+    std::string error;
+    EncoderSettings settings;
+    settings.crf = line.crf;
+    settings.preset = line.preset;
+    settings.supersample = line.supersample;
+    if (!encoder.start(ffmpeg,
+                       ffmpegArguments(screenWidth, screenHeight, line.fps, plan.audioStart, musicFile, outputPath,
+                                       settings, plan.firstFrame),
+                       &error)) {
+      return fail(error.c_str());
+    }
+    sink = [&encoder](const void* frame, std::size_t bytes) { return encoder.write(frame, bytes); };
   }
 
   FrameReadback readback(screenWidth, screenHeight, PixelLayout::Bgra, readbackDepth);
-  CaptureWriter writer(encoder, readback.frameBytes(), writerSlots);
+  std::vector<CaptureWriter::Source> sources;
+  for (const auto& other : others) {
+    sources.push_back([process = other.get()](void* frame, std::size_t bytes) { return process->read(frame, bytes); });
+  }
+  CaptureWriter writer(sink, readback.frameBytes(), writerSlots, std::move(sources),
+                       others.empty() ? -1 : plan.frameCount);
   const auto began = std::chrono::steady_clock::now();
   auto shown = began - std::chrono::seconds(1);
   const auto showProgress = [&](std::int64_t done, bool force) {
+    if (share) return;  // the capture that started this one shows the progress
     const auto now = std::chrono::steady_clock::now();
     if (!force && now - shown < std::chrono::milliseconds(200)) return;
     shown = now;
@@ -303,7 +372,7 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
   bool encoderGone = false;
   bool interrupted = false;
   bool windowGone = false;
-  for (; drawn < plan.frameCount; ++drawn) {
+  for (; drawn < ownFrames; ++drawn) {
     if (platform::stopSignal() != 0 || stopRequestedByWindow()) {
       interrupted = true;
       break;
@@ -313,12 +382,12 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
       break;
     }
     const std::uint64_t presented = readback.presented();
-    drawFrameAt(captureBeat(plan.firstFrame + drawn, line.fps));
+    drawFrameAt(captureBeat(plan.firstFrame + offset + drawn * step, line.fps));
     if (readback.presented() == presented) {
       windowGone = true;
       break;
     }
-    showProgress(drawn + 1, false);
+    showProgress(std::min(plan.frameCount, (drawn + 1) * step), false);
   }
   // The frames still in the read-back ring follow the last one drawn.
   while (!encoderGone && !windowGone && readback.taken() < readback.presented()) {
@@ -326,32 +395,55 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
   }
   if (!writer.finish()) encoderGone = true;
   const std::int64_t done = writer.written();
+  const int failedRenderer = writer.failedRenderer();
+  // The other renderers' output closes here: one still drawing stops at its next frame.
+  std::vector<int> otherStatus;
+  for (const auto& other : others) otherStatus.push_back(other->finish());
   if (!windowGone) {
     showProgress(done, true);
-    std::fputc('\n', stderr);
+    if (!share) std::fputc('\n', stderr);
   }
 
-  const int status = encoder.finish();
+  const int status = raw ? 0 : encoder.finish();
   if (windowGone) {
-    removeOutput(drawn);
+    removeOutput(done);
     return fail("a frame was not presented; the window is gone");
   }
   if (interrupted && done == 0) {  // whatever ffmpeg made of no frame at all
-    removeOutput(drawn);
+    removeOutput(done);
     std::fprintf(stderr, "capture: stopped before the first frame; %s not written\n", line.captureFile.c_str());
     return exitInterrupted;
   }
+  if (failedRenderer > 0) {
+    removeOutput(done);
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "renderer %d of %d (frames %lld, %lld, ...) ended before frame %lld (exit code %d); see its "
+                  "message above",
+                  failedRenderer + 1, step, static_cast<long long>(plan.firstFrame + failedRenderer),
+                  static_cast<long long>(plan.firstFrame + failedRenderer + step),
+                  static_cast<long long>(plan.firstFrame + done), otherStatus[failedRenderer - 1]);
+    return fail(text);
+  }
+  if (encoderGone && raw) {
+    if (share) return exitCapture;  // the capture that started this one has stopped reading
+    char text[160];
+    std::snprintf(text, sizeof text, "standard output was closed after %lld frames", static_cast<long long>(done));
+    return fail(text);
+  }
   if (encoderGone || status != 0) {
-    removeOutput(drawn);
+    removeOutput(done);
     char text[160];
     std::snprintf(text, sizeof text, "ffmpeg failed (exit code %d; frames written: %lld); see its message above",
                   status, static_cast<long long>(done));
     return fail(text);
   }
+  if (share) return interrupted ? exitInterrupted : 0;
   const std::string written =
-      images && done > 0 ? imageSequenceFile(line.captureFile, plan.firstFrame) + " to " +
-                               imageSequenceFile(line.captureFile, plan.firstFrame + done - 1)
-                         : line.captureFile;
+      raw                  ? std::string("standard output")
+      : images && done > 0 ? imageSequenceFile(line.captureFile, plan.firstFrame) + " to " +
+                                 imageSequenceFile(line.captureFile, plan.firstFrame + done - 1)
+                           : line.captureFile;
   std::fprintf(stderr, "capture: %s %s: %lld frames, %.2f s at %d fps\n",
                interrupted ? "stopped early, wrote" : "wrote", written.c_str(),
                static_cast<long long>(done), static_cast<double>(done) / line.fps, line.fps);

@@ -2,7 +2,9 @@
 // Offline capture to a video file: every frame is drawn at a beat computed from its number,
 // never from a clock, read back from the window while the next frame is drawn and piped from a
 // writer thread to ffmpeg, which encodes it and muxes it with "mzk.mp3" into the file type of
-// the output's name, or writes numbered pictures (app/capture_format.h). No sound device is used.
+// the output's name, or writes numbered pictures (app/capture_format.h), or to standard output
+// as drawn. Other processes of the program may draw a share of the frames alongside
+// (app/capture_writer.h). No sound device is used.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -48,8 +50,11 @@ std::string progressLine(std::int64_t done, std::int64_t total, double elapsedSe
 int checkCapture(const CommandLine& line);
 
 // Runs a whole capture, checked by checkCapture, into `outputPath` (the capture file's name as
-// it stands from the data folder; messages use the name as given): ffmpeg and its encoders are
-// asked for before the window opens. A failed capture, or one stopped before its first frame,
-// leaves no file behind: its output is removed unless it is a file that was there before and
-// ffmpeg never opened. Returns 0, exitInterrupted after Ctrl+C, or the exit code of the failure.
-int runCapture(const CommandLine& line, const std::string& outputPath);
+// it stands from the data folder, or "-"; messages use the name as given): ffmpeg and its
+// encoders are asked for before the window opens. The frames are drawn by line.renderers
+// processes, this one and copies of the program started with `arguments` (the command line
+// without the program's name), each drawing every Nth frame; this one hands them on in order.
+// A failed capture, or one stopped before its first frame, leaves no file behind: its output is
+// removed unless it is a file that was there before and ffmpeg never opened. Returns 0,
+// exitInterrupted after Ctrl+C, or the exit code of the failure.
+int runCapture(const CommandLine& line, const std::string& outputPath, const std::vector<std::string>& arguments);

@@ -72,7 +72,8 @@ const char* const* vp9Speed(const std::string& preset) {
 
 }  // namespace
 
-const char* const writtenCaptureFiles = ".mp4, .mkv, .mov (H.264 + AAC), .webm (VP9 + Opus) or .png (numbered images)";
+const char* const writtenCaptureFiles =
+    ".mp4, .mkv, .mov (H.264 + AAC), .webm (VP9 + Opus), .png (numbered images) or - (raw frames on standard output)";
 
 std::string imageSequencePattern(const std::string& outputPath) {
   std::string stem;
@@ -93,6 +94,7 @@ int maxCrfOf(CaptureFormat format) {
 }
 
 CaptureFormat captureFormat(const std::string& outputPath) {
+  if (outputPath == "-") return CaptureFormat::RawFrames;
   const FormatRow* row = findRow(outputPath);
   return row ? row->format : CaptureFormat::Unsupported;
 }

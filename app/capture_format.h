@@ -12,12 +12,14 @@ enum class CaptureFormat {
   H264Aac,        // .mp4, .mkv, .mov
   Vp9Opus,        // .webm
   ImageSequence,  // .png
+  RawFrames,      // "-": the frames as drawn on standard output, not encoded
 };
 
 CaptureFormat captureFormat(const std::string& outputPath);
 // False for Unsupported: such a capture is refused before anything opens.
 bool captureFormatWritten(CaptureFormat format);
-// For messages: ".mp4, .mkv, .mov (H.264 + AAC), .webm (VP9 + Opus) or .png (numbered images)".
+// For messages: ".mp4, .mkv, .mov (H.264 + AAC), .webm (VP9 + Opus), .png (numbered images) or -
+// (raw frames on standard output)".
 extern const char* const writtenCaptureFiles;
 
 // An image sequence named "shot.png" is written as shot_00000.png, shot_00001.png, ...: the

@@ -1,11 +1,15 @@
 #include "app/capture_writer.h"
 
-#include "platform/process.h"
+#include <utility>
 
-CaptureWriter::CaptureWriter(platform::PipedProcess& encoder, std::size_t frameBytes, int slots)
-    : encoder_(encoder),
+CaptureWriter::CaptureWriter(Sink sink, std::size_t frameBytes, int slots, std::vector<Source> others,
+                             std::int64_t total)
+    : sink_(std::move(sink)),
       frameBytes_(frameBytes),
       buffers_(static_cast<std::size_t>(slots > 0 ? slots : 1), std::vector<std::uint8_t>(frameBytes)),
+      others_(std::move(others)),
+      otherFrame_(others_.empty() ? 0 : frameBytes),
+      total_(total),
       thread_([this] { run(); }) {}
 
 CaptureWriter::~CaptureWriter() { finish(); }
@@ -31,6 +35,11 @@ bool CaptureWriter::failed() {
   return failed_;
 }
 
+int CaptureWriter::failedRenderer() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failedRenderer_;
+}
+
 std::int64_t CaptureWriter::written() {
   std::lock_guard<std::mutex> lock(mutex_);
   return written_;
@@ -47,23 +56,43 @@ bool CaptureWriter::finish() {
   return !failed_;
 }
 
+bool CaptureWriter::fail(int renderer) {
+  failed_ = true;
+  failedRenderer_ = renderer;
+  queued_ = 0;
+  changed_.notify_all();
+  return false;
+}
+
 void CaptureWriter::run() {
+  const std::int64_t renderers = static_cast<std::int64_t>(others_.size()) + 1;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return queued_ > 0 || closing_; });
-    if (queued_ == 0) return;  // closing, and everything submitted is written
-    const std::uint8_t* frame = buffers_[head_].data();
-    lock.unlock();
-    const bool ok = encoder_.write(frame, frameBytes_);
-    lock.lock();
-    if (!ok) {
-      failed_ = true;
-      queued_ = 0;
-      changed_.notify_all();
-      return;
+    if (total_ >= 0 && written_ >= total_) return;
+    const int turn = static_cast<int>(written_ % renderers);
+    if (turn == 0) {
+      changed_.wait(lock, [&] { return queued_ > 0 || closing_; });
+      if (queued_ == 0) return;  // closing, and everything submitted is written
+      const std::uint8_t* frame = buffers_[head_].data();
+      lock.unlock();
+      const bool ok = sink_(frame, frameBytes_);
+      lock.lock();
+      if (!ok) {
+        fail(0);
+        return;
+      }
+      head_ = (head_ + 1) % buffers_.size();
+      --queued_;
+    } else {
+      lock.unlock();
+      const bool read = others_[static_cast<std::size_t>(turn - 1)](otherFrame_.data(), frameBytes_);
+      const bool ok = read && sink_(otherFrame_.data(), frameBytes_);
+      lock.lock();
+      if (!ok) {
+        fail(read ? 0 : turn);
+        return;
+      }
     }
-    head_ = (head_ + 1) % buffers_.size();
-    --queued_;
     ++written_;
     changed_.notify_all();
   }

@@ -46,6 +46,22 @@ bool parseBeat(const char* text, double* out) {
   return true;
 }
 
+// "I/N" with whole numbers 0 <= I < N <= maxRenderers.
+bool parseShare(const char* text, int* share, int* shares) {
+  if (!text) return false;
+  const char* slash = std::strchr(text, '/');
+  if (!slash) return false;
+  const std::string first(text, slash);
+  int i = 0;
+  int n = 0;
+  if (!parseWhole(first.c_str(), 0, maxRenderers, &i) || !parseWhole(slash + 1, 1, maxRenderers, &n) || i >= n) {
+    return false;
+  }
+  *share = i;
+  *shares = n;
+  return true;
+}
+
 struct Option {
   const char* name;
   const char* value;  // name of the value in the help, or null for a flag
@@ -60,7 +76,8 @@ const Option options[] = {
     {"--capture", "FILE",
      "render to a video file through ffmpeg instead of playing, no sound device:\n"
      ".mp4, .mkv, .mov (H.264 + AAC) or .webm (VP9 + Opus); overwritten if it exists;\n"
-     "NAME.png: pictures NAME_00000.png, ... numbered by frame, no sound"},
+     "NAME.png: pictures NAME_00000.png, ... numbered by frame, no sound;\n"
+     "-: raw frames on standard output (B, G, R, A; rows bottom first), no sound"},
     {"--fps", "N", "frames a second of --capture, 1 to 240 (default 60)"},
     {"--end", "BEAT", "end --capture before this beat, after --start (default: the end)"},
     {"--crf", "N",
@@ -70,6 +87,10 @@ const Option options[] = {
      "encoder speed of --capture: ultrafast, superfast, veryfast (default), faster,\n"
      "fast, medium, slow, slower, veryslow"},
     {"--supersample", "N", "draw --capture at N times --res and scale it down, 1 to 4 (default 1)"},
+    {"--renderers", "N",
+     "processes that draw --capture, each every Nth frame, 1 to 4 (default 2 on a\n"
+     "machine of two or more cores, else 1); the frames are the same"},
+    {"--share", "I/N", "with --capture -: draw only every Nth frame from the Ith, 0 <= I < N <= 4"},
     {"--help", nullptr, "print this help and exit (also -h)"},
     {"--version", nullptr, "print the name, version and build type and exit"},
 };
@@ -234,6 +255,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
     } else if (name == "--supersample") {
       if (!parseWhole(value, 1, maxSupersample, &line.supersample)) {
         refuse(line, option->name, value, "a supersampling factor (a whole number from 1 to 4)");
+        return line;
+      }
+    } else if (name == "--renderers") {
+      if (!parseWhole(value, 1, maxRenderers, &line.renderers)) {
+        refuse(line, option->name, value, "a number of renderers (a whole number from 1 to 4)");
+        return line;
+      }
+    } else if (name == "--share") {
+      if (!parseShare(value, &line.share, &line.shares)) {
+        refuse(line, option->name, value, "a share I/N of the frames (0 <= I < N <= 4, such as 1/2)");
         return line;
       }
     } else if (name == "--start") {

@@ -20,6 +20,10 @@ struct CommandLine {
   int crf = -1;              // --crf N: the encoder's constant quality, 0..maxCrf; -1: the file type's default
   std::string preset;        // --preset NAME: one of encoderPresets; "": the file type's default
   int supersample = 1;       // --supersample N: a capture drawn at N times --res and scaled down, 1..maxSupersample
+  int renderers = 0;         // --renderers N: processes drawing a capture, 1..maxRenderers; 0: two on a
+                             // machine of two or more cores, else one
+  int share = 0;             // --share I/N: with --capture -, only the frames first + I + k x N
+  int shares = 1;            //   (0 <= I < N <= maxRenderers); a capture's other renderers run so
   bool windowed = false;     // --windowed: a resizable window, no display-mode switch, cursor shown
   bool vsync = false;        // --vsync: swap interval 1 instead of 0
   double startBeat = 0.0;    // --start BEAT: beats from the start of the music, >= 0
@@ -50,6 +54,7 @@ inline constexpr int maxScreenSize = 1000000;
 inline constexpr int maxFps = 240;
 inline constexpr int maxCrf = 63;          // VP9's scale; H.264 stops at 51 (checked with the file type)
 inline constexpr int maxSupersample = 4;
+inline constexpr int maxRenderers = 4;
 // The names --preset takes, fastest first (libx264's presets; app/capture_format.h maps them for VP9).
 inline constexpr const char* encoderPresets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
                                                  "medium",    "slow",      "slower",   "veryslow"};

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/build_info.h"
 #include "app/capture.h"
+#include "app/capture_format.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"
 #include "app/exit_codes.h"
@@ -39,7 +41,10 @@ int runDemo(int argc, char** argv) {
     std::printf("%s\n", versionText().c_str());
     return 0;
   }
-  for (const std::string& warning : line.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+  // A capture's other renderers are handed its own arguments: they have been warned of once.
+  if (line.shares == 1) {
+    for (const std::string& warning : line.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+  }
   if (!line.valid) return refuse(line.error);
   if (timelineStep(line.startBeat).quit) {
     return refuse("--start: '" + beatText(line.startBeat) + "' is at or past the end of the demo");
@@ -47,18 +52,26 @@ int runDemo(int argc, char** argv) {
   screenWidth = line.width;
   screenHeight = line.height;
   const bool capture = !line.captureFile.empty();
-  if (!capture && (line.crf >= 0 || !line.preset.empty() || line.supersample > 1)) {
-    const char* option = line.crf >= 0 ? "--crf" : !line.preset.empty() ? "--preset" : "--supersample";
+  if (!capture && (line.crf >= 0 || !line.preset.empty() || line.supersample > 1 || line.renderers > 0 ||
+                   line.shares > 1)) {
+    const char* option = line.crf >= 0            ? "--crf"
+                         : !line.preset.empty()   ? "--preset"
+                         : line.supersample > 1   ? "--supersample"
+                         : line.renderers > 0     ? "--renderers"
+                                                  : "--share";
     return refuse(std::string(option) + ": applies to a capture only; add --capture FILE");
   }
   if (capture) {
     if (const int failure = checkCapture(line)) return failure;
   }
   // The capture file is named from the current directory, which the data folder may change.
+  const bool toStandardOutput = captureFormat(line.captureFile) == CaptureFormat::RawFrames;
   const std::string outputPath =
-      capture ? platform::utf8FromPath(std::filesystem::absolute(platform::pathFromUtf8(line.captureFile))) : "";
+      capture && !toStandardOutput
+          ? platform::utf8FromPath(std::filesystem::absolute(platform::pathFromUtf8(line.captureFile)))
+          : line.captureFile;
   if (const int failure = enterDataFolder()) return failure;
-  if (capture) return runCapture(line, outputPath);
+  if (capture) return runCapture(line, outputPath, std::vector<std::string>(argv + 1, argv + argc));
 
   StartupConfig config;
   config.window = line.windowed ? WindowKind::Windowed : WindowKind::Fullscreen;

@@ -32,6 +32,7 @@ int openWindow(const StartupConfig& config) {
   } else {
     appWindow->fullscreen = config.window == WindowKind::Fullscreen;
     appWindow->swapInterval = config.swapInterval;
+    appWindow->shown = config.shown;
     if (!appWindow->create()) {
       platform::showMessageBox("Error", "Failed to create window!");
       return exitWindow;

@@ -13,6 +13,7 @@ struct StartupConfig {
   WindowKind window = WindowKind::Fullscreen;
   platform::Window* testWindow = nullptr;  // the window of WindowKind::TestContext
   int swapInterval = 0;                    // 0: swaps never wait for the display; 1: --vsync
+  bool shown = true;                       // false: the window is never shown (a capture to standard output)
   bool music = true;                       // open and play mzk.mp3; false: no beat clock runs
   double startBeat = 0.0;                  // with music: playback starts at this beat (--start)
 };

@@ -16,6 +16,10 @@
 
 namespace platform {
 
+namespace {
+int claimedOutput = -1;  // the descriptor that was standard output, once claimed
+}  // namespace
+
 #ifdef _WIN32
 
 std::FILE* openFile(const char* path, const char* mode) {
@@ -47,6 +51,27 @@ std::int64_t regularFileSize(int fd) {
 
 bool rewindDescriptor(int fd) { return _lseeki64(fd, 0, SEEK_SET) == 0; }
 
+bool claimStandardOutput() {
+  std::fflush(stdout);
+  const int data = _dup(1);
+  if (data < 0 || _setmode(data, _O_BINARY) < 0 || _dup2(2, 1) != 0) return false;
+  claimedOutput = data;
+  return true;
+}
+
+bool writeClaimedOutput(const void* data, std::size_t size) {
+  if (claimedOutput < 0) return false;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+    const int written = _write(claimedOutput, bytes, chunk);
+    if (written <= 0) return false;
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
 #else
 
 std::FILE* openFile(const char* path, const char* mode) {
@@ -65,6 +90,27 @@ std::int64_t regularFileSize(int fd) {
 }
 
 bool rewindDescriptor(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0; }
+
+bool claimStandardOutput() {
+  std::fflush(stdout);
+  const int data = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (data < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return false;
+  claimedOutput = data;
+  return true;
+}
+
+bool writeClaimedOutput(const void* data, std::size_t size) {
+  if (claimedOutput < 0) return false;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::write(claimedOutput, bytes, size);
+    if (written < 0 && errno == EINTR) continue;  // a signal during a frame: the frame is still completed
+    if (written <= 0) return false;
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
 
 #endif
 

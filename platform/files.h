@@ -2,6 +2,7 @@
 // Files and paths by their UTF-8 names on every system. Files are always opened in binary mode:
 // on Windows a text-mode read stops at a 0x1A byte and turns CR LF into LF, so a byte count
 // would no longer be the file's.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,14 @@ void closeDescriptor(int fd);
 std::int64_t regularFileSize(int fd);
 // Moves the descriptor back to the start of its file; false with errno set.
 bool rewindDescriptor(int fd);
+
+// Takes this process's standard output for binary data (on Windows in binary mode): what is
+// later printed to stdout goes to standard error instead, so that no text mixes with the data.
+// False with errno set when it cannot be taken.
+bool claimStandardOutput();
+// Writes all of `data` to the standard output taken by claimStandardOutput. False once nobody
+// reads it (SIGPIPE must be ignored) or before it was taken.
+bool writeClaimedOutput(const void* data, std::size_t size);
 
 // A path from its UTF-8 name, and back: on Windows a std::string path is read in the ANSI code
 // page, which holds few of the names a user may have.

@@ -1,6 +1,6 @@
 #pragma once
-// Child processes started with an argument vector (never through a shell) and fed on their
-// standard input through a pipe.
+// Child processes started with an argument vector (never through a shell), fed on their
+// standard input or read from their standard output through a pipe.
 #ifndef _WIN32
 #include <sys/types.h>
 #endif
@@ -50,6 +50,36 @@ class PipedProcess {
 #else
   pid_t pid_ = -1;
   int input_ = -1;  // write end of the pipe to the process's standard input
+#endif
+};
+
+// A child whose standard output comes to this process through a pipe; its standard input and
+// error are this process's. Like PipedProcess it runs in a process group of its own, so Ctrl+C
+// in the terminal reaches only this process.
+class ProducingProcess {
+ public:
+  ProducingProcess() = default;
+  ~ProducingProcess();  // finishes a running process
+  ProducingProcess(const ProducingProcess&) = delete;
+  ProducingProcess& operator=(const ProducingProcess&) = delete;
+
+  // False with the reason in `error`.
+  bool start(const std::string& program, const std::vector<std::string>& arguments, std::string* error);
+  // Reads exactly `size` bytes of the process's output. False at the end of its output or on a
+  // failed read, with fewer bytes read.
+  bool read(void* data, std::size_t size);
+  // Closes this end of the pipe (a process still writing then fails its write, SIGPIPE being
+  // at its default there or ignored) and waits for the process. Its exit code, 128 + the signal
+  // that ended it, or -1 when it was never started.
+  int finish();
+
+ private:
+#ifdef _WIN32
+  void* process_ = nullptr;  // HANDLE of the process
+  void* output_ = nullptr;   // HANDLE of the read end of the pipe from its standard output
+#else
+  pid_t pid_ = -1;
+  int output_ = -1;  // read end of the pipe from the process's standard output
 #endif
 };
 

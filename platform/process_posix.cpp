@@ -53,6 +53,38 @@ int waitFor(pid_t pid) {
   return -1;
 }
 
+// Spawns `program` with `childEnd` as its standard input or output (`childFd`), in a process
+// group of its own, SIGPIPE, SIGINT and SIGTERM at their defaults; closes `childEnd`. The pid,
+// or -1 with the reason in `error`.
+pid_t spawnInGroup(const std::string& program, const std::vector<std::string>& arguments, int childEnd, int childFd,
+                   std::string* error) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, childEnd, childFd);  // dup2 clears FD_CLOEXEC
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);  // ignored here, default there
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+  std::vector<char*> argv = argumentVector(arguments);
+  pid_t pid = -1;
+  const int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(childEnd);
+  if (result != 0) {
+    *error = program + ": " + std::strerror(result);
+    return -1;
+  }
+  return pid;
+}
+
 }  // namespace
 
 int runForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string* output,
@@ -98,29 +130,9 @@ bool PipedProcess::start(const std::string& program, const std::vector<std::stri
     *error = std::string("pipe: ") + std::strerror(errno);
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);  // dup2 clears FD_CLOEXEC
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);  // ignored here, default there
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-  std::vector<char*> argv = argumentVector(arguments);
-  const int result = posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  ::close(fds[0]);
-  if (result != 0) {
+  pid_ = spawnInGroup(program, arguments, fds[0], STDIN_FILENO, error);
+  if (pid_ < 0) {
     ::close(fds[1]);
-    pid_ = -1;
-    *error = program + ": " + std::strerror(result);
     return false;
   }
   input_ = fds[1];
@@ -146,6 +158,48 @@ int PipedProcess::finish() {
   if (input_ >= 0) {
     ::close(input_);
     input_ = -1;
+  }
+  if (pid_ < 0) return -1;
+  const int status = waitFor(pid_);
+  pid_ = -1;
+  return status;
+}
+
+ProducingProcess::~ProducingProcess() { finish(); }
+
+bool ProducingProcess::start(const std::string& program, const std::vector<std::string>& arguments,
+                             std::string* error) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    *error = std::string("pipe: ") + std::strerror(errno);
+    return false;
+  }
+  pid_ = spawnInGroup(program, arguments, fds[1], STDOUT_FILENO, error);
+  if (pid_ < 0) {
+    ::close(fds[0]);
+    return false;
+  }
+  output_ = fds[0];
+  return true;
+}
+
+bool ProducingProcess::read(void* data, std::size_t size) {
+  if (output_ < 0) return false;
+  auto* bytes = static_cast<unsigned char*>(data);
+  while (size > 0) {
+    const ssize_t got = ::read(output_, bytes, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+int ProducingProcess::finish() {
+  if (output_ >= 0) {
+    ::close(output_);
+    output_ = -1;
   }
   if (pid_ < 0) return -1;
   const int status = waitFor(pid_);

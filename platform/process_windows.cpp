@@ -213,4 +213,55 @@ int PipedProcess::finish() {
   return status;
 }
 
+ProducingProcess::~ProducingProcess() { finish(); }
+
+bool ProducingProcess::start(const std::string& program, const std::vector<std::string>& arguments,
+                             std::string* error) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+    *error = "pipe: " + systemMessage(GetLastError());
+    return false;
+  }
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  const HANDLE input = inheritableStandardHandle(STD_INPUT_HANDLE);
+  const HANDLE errors = inheritableStandardHandle(STD_ERROR_HANDLE);
+  // A process group of its own: Ctrl+C in the console reaches this process only.
+  process_ = spawn(program, arguments, input, writeEnd, errors, CREATE_NEW_PROCESS_GROUP, error);
+  closeIfOpen(input);
+  closeIfOpen(errors);
+  CloseHandle(writeEnd);
+  if (process_ == nullptr) {
+    CloseHandle(readEnd);
+    return false;
+  }
+  output_ = readEnd;
+  return true;
+}
+
+bool ProducingProcess::read(void* data, std::size_t size) {
+  if (output_ == nullptr) return false;
+  auto* bytes = static_cast<unsigned char*>(data);
+  while (size > 0) {
+    const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!ReadFile(static_cast<HANDLE>(output_), bytes, chunk, &got, nullptr) || got == 0) return false;
+    bytes += got;
+    size -= got;
+  }
+  return true;
+}
+
+int ProducingProcess::finish() {
+  if (output_ != nullptr) {
+    CloseHandle(static_cast<HANDLE>(output_));
+    output_ = nullptr;
+  }
+  if (process_ == nullptr) return -1;
+  const int status = waitFor(static_cast<HANDLE>(process_));
+  process_ = nullptr;
+  return status;
+}
+
 }  // namespace platform
