@@ -138,24 +138,39 @@ int rendererCount(int asked, std::int64_t frames) {
   return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(wanted, frames)));
 }
 
+// A beat as an argument: 17 significant digits read back as that very double.
+std::string beatArgument(double beat) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", beat);
+  return text;
+}
+
 // The other renderers of a capture: this program again for each share r/N of the frames (r from
-// 1), with the capture's own arguments followed by "--capture - --renderers 1 --share r/N"; their
-// frames come on their standard output. None when one cannot be started: the capture then draws
-// every frame itself, which gives the same frames.
-std::vector<std::unique_ptr<platform::ProducingProcess>> startOtherRenderers(int renderers,
-                                                                             const std::vector<std::string>& arguments) {
+// 1), told the same frames, size and supersampling as "--capture - --res W H --fps F
+// --supersample S --start B [--end C] --renderers 1 --share r/N", with B and C the beats of the
+// first frame and of the frame after the last; their frames come on their standard output. None
+// when one cannot be started: the capture then draws every frame itself, the same frames.
+std::vector<std::unique_ptr<platform::ProducingProcess>> startOtherRenderers(int renderers, const CommandLine& line,
+                                                                             const CapturePlan& plan) {
   std::vector<std::unique_ptr<platform::ProducingProcess>> others;
+  if (renderers < 2) return others;
   const std::string program = platform::programPath();
   std::string error = program.empty() ? "the program's own file is unknown" : "";
+  std::vector<std::string> args = {program, "--capture", "-", "--res", std::to_string(line.width),
+                                   std::to_string(line.height), "--fps", std::to_string(line.fps), "--supersample",
+                                   std::to_string(line.supersample), "--start",
+                                   beatArgument(captureBeat(plan.firstFrame, line.fps))};
+  if (line.endBeat != noEndBeat) {
+    args.insert(args.end(), {"--end", beatArgument(captureBeat(plan.firstFrame + plan.frameCount, line.fps))});
+  }
+  args.insert(args.end(), {"--renderers", "1", "--share"});
   for (int r = 1; r < renderers && error.empty(); ++r) {
-    std::vector<std::string> args = {program};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    args.insert(args.end(), {"--capture", "-", "--renderers", "1", "--share",
-                             std::to_string(r) + "/" + std::to_string(renderers)});
+    args.push_back(std::to_string(r) + "/" + std::to_string(renderers));
     auto process = std::make_unique<platform::ProducingProcess>();
     if (process->start(program, args, &error)) others.push_back(std::move(process));
+    args.pop_back();
   }
-  if (!error.empty() && renderers > 1) {
+  if (!error.empty()) {
     std::fprintf(stderr, "capture: drawing every frame in this process: %s\n", error.c_str());
     others.clear();  // each started one stops at its first frame, its output closed
   }
@@ -267,7 +282,7 @@ int checkCapture(const CommandLine& line) {
   return 0;
 }
 
-int runCapture(const CommandLine& line, const std::string& outputPath, const std::vector<std::string>& arguments) {
+int runCapture(const CommandLine& line, const std::string& outputPath) {
   const CapturePlan plan = planCapture(line.startBeat, line.fps, line.endBeat);
   const bool raw = captureFormat(outputPath) == CaptureFormat::RawFrames;
   const bool share = line.shares > 1;  // one of a capture's other renderers
@@ -297,7 +312,7 @@ int runCapture(const CommandLine& line, const std::string& outputPath, const std
   // one's start-up so that theirs runs alongside, draw the rest.
   const int offset = share ? line.share : 0;
   const int renderers = share ? 1 : rendererCount(line.renderers, plan.frameCount);
-  std::vector<std::unique_ptr<platform::ProducingProcess>> others = startOtherRenderers(renderers, arguments);
+  std::vector<std::unique_ptr<platform::ProducingProcess>> others = startOtherRenderers(renderers, line, plan);
   const int step = share ? line.shares : static_cast<int>(others.size()) + 1;
   const std::int64_t ownFrames = plan.frameCount > offset ? (plan.frameCount - offset + step - 1) / step : 0;
 
@@ -419,7 +434,7 @@ int runCapture(const CommandLine& line, const std::string& outputPath, const std
     char text[240];
     std::snprintf(text, sizeof text,
                   "renderer %d of %d (frames %lld, %lld, ...) ended before frame %lld (exit code %d); see its "
-                  "message above",
+                  "message above, or capture with --renderers 1",
                   failedRenderer + 1, step, static_cast<long long>(plan.firstFrame + failedRenderer),
                   static_cast<long long>(plan.firstFrame + failedRenderer + step),
                   static_cast<long long>(plan.firstFrame + done), otherStatus[failedRenderer - 1]);

@@ -52,9 +52,9 @@ int checkCapture(const CommandLine& line);
 // Runs a whole capture, checked by checkCapture, into `outputPath` (the capture file's name as
 // it stands from the data folder, or "-"; messages use the name as given): ffmpeg and its
 // encoders are asked for before the window opens. The frames are drawn by line.renderers
-// processes, this one and copies of the program started with `arguments` (the command line
-// without the program's name), each drawing every Nth frame; this one hands them on in order.
+// processes, this one and copies of the program drawing raw frames, each every Nth frame; this
+// one hands them on in order.
 // A failed capture, or one stopped before its first frame, leaves no file behind: its output is
 // removed unless it is a file that was there before and ffmpeg never opened. Returns 0,
 // exitInterrupted after Ctrl+C, or the exit code of the failure.
-int runCapture(const CommandLine& line, const std::string& outputPath, const std::vector<std::string>& arguments);
+int runCapture(const CommandLine& line, const std::string& outputPath);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/build_info.h"
 #include "app/capture.h"
@@ -41,10 +40,7 @@ int runDemo(int argc, char** argv) {
     std::printf("%s\n", versionText().c_str());
     return 0;
   }
-  // A capture's other renderers are handed its own arguments: they have been warned of once.
-  if (line.shares == 1) {
-    for (const std::string& warning : line.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
-  }
+  for (const std::string& warning : line.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!line.valid) return refuse(line.error);
   if (timelineStep(line.startBeat).quit) {
     return refuse("--start: '" + beatText(line.startBeat) + "' is at or past the end of the demo");
@@ -71,7 +67,7 @@ int runDemo(int argc, char** argv) {
           ? platform::utf8FromPath(std::filesystem::absolute(platform::pathFromUtf8(line.captureFile)))
           : line.captureFile;
   if (const int failure = enterDataFolder()) return failure;
-  if (capture) return runCapture(line, outputPath, std::vector<std::string>(argv + 1, argv + argc));
+  if (capture) return runCapture(line, outputPath);
 
   StartupConfig config;
   config.window = line.windowed ? WindowKind::Windowed : WindowKind::Fullscreen;

@@ -89,9 +89,9 @@ std::string fakeEncoderFolder(const std::string& realFfmpeg, const std::string& 
 }
 
 std::vector<std::string> captureCommand(const std::string& program, const std::string& output, int width, int height,
-                                        int fps, double start) {
+                                        int fps, double start, int renderers) {
   return {program, "--capture", output, "--res", std::to_string(width), std::to_string(height),
-          "--fps", std::to_string(fps), "--start", formatNumber(start)};
+          "--fps", std::to_string(fps), "--start", formatNumber(start), "--renderers", std::to_string(renderers)};
 }
 
 void printRow(const char* what, const Run& run, std::int64_t frames, int cores) {
@@ -122,7 +122,7 @@ int measureCaptureSpeed(const std::string& program, bool whole) {
   std::printf("\nCapture (load average %.1f at the start; %d cores):\n", load[0], cores);
 
   // The same 192 frames (beat 256 to the end at 12 fps: the greetings and the thanks) drawn
-  // and read back only, encoded only, and both together.
+  // and read back only, encoded only, and both together; drawn by one process and by two.
   constexpr int fps = 12;
   constexpr double start = 256.0;
   const CapturePlan plan = planCapture(start, fps);
@@ -130,27 +130,36 @@ int measureCaptureSpeed(const std::string& program, bool whole) {
     const auto [w, h] = size;
     std::printf(" %dx%d, %lld frames from beat %.0f at %d fps:\n", w, h, static_cast<long long>(plan.frameCount), start,
                 fps);
-    const Run render = timed(captureCommand(program, scratch + "/x.mp4", w, h, fps, start), fake + ":" + realPath);
-    printRow("render and read back only", render, plan.frameCount, cores);
+    for (int renderers : {1, 2}) {
+      const Run render =
+          timed(captureCommand(program, scratch + "/x.mp4", w, h, fps, start, renderers), fake + ":" + realPath);
+      printRow(renderers == 1 ? "render and read back, 1 proc" : "render and read back, 2 procs", render,
+               plan.frameCount, cores);
+    }
     std::vector<std::string> encode = ffmpegArguments(w, h, fps, plan.audioStart, "mzk.mp3", scratch + "/y.mp4");
     encode[0] = ffmpeg;
     std::replace(encode.begin(), encode.end(), std::string("pipe:0"), dump);
     const Run encoder = timed(encode, "");
     printRow("encoder only (ffmpeg)", encoder, plan.frameCount, cores);
     fs::remove(dump);
-    const Run both = timed(captureCommand(program, scratch + "/z.mp4", w, h, fps, start), "");
-    printRow("capture", both, plan.frameCount, cores);
+    for (int renderers : {1, 2}) {
+      const Run both = timed(captureCommand(program, scratch + "/z.mp4", w, h, fps, start, renderers), "");
+      printRow(renderers == 1 ? "capture, 1 renderer" : "capture, 2 renderers", both, plan.frameCount, cores);
+    }
   }
 
   const CapturePlan uhd = planCapture(300.0, 60);
-  const Run big = timed(captureCommand(program, scratch + "/uhd.mp4", 3840, 2160, 60, 300.0), "");
+  const Run big = timed(captureCommand(program, scratch + "/uhd.mp4", 3840, 2160, 60, 300.0, 2), "");
   printRow("3840x2160 60 fps, beat 300 on", big, uhd.frameCount, cores);
   if (big.exitCode == 0) std::printf("  %-28s %.3f s a frame\n", "", big.wallSeconds / uhd.frameCount);
 
   if (whole) {
     const CapturePlan all = planCapture(0.0, 30);
-    const Run demo = timed(captureCommand(program, scratch + "/whole.mp4", 1280, 720, 30, 0.0), "");
-    printRow("whole demo 1280x720 30 fps", demo, all.frameCount, cores);
+    std::printf(" the whole demo, 1280x720 at 30 fps, %lld frames:\n", static_cast<long long>(all.frameCount));
+    for (int renderers : {2, 1}) {
+      const Run demo = timed(captureCommand(program, scratch + "/whole.mp4", 1280, 720, 30, 0.0, renderers), "");
+      printRow(renderers == 1 ? "capture, 1 renderer" : "capture, 2 renderers", demo, all.frameCount, cores);
+    }
   }
   getloadavg(load, 3);
   std::printf(" load average %.1f at the end\n", load[0]);

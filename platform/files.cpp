@@ -54,7 +54,14 @@ bool rewindDescriptor(int fd) { return _lseeki64(fd, 0, SEEK_SET) == 0; }
 bool claimStandardOutput() {
   std::fflush(stdout);
   const int data = _dup(1);
-  if (data < 0 || _setmode(data, _O_BINARY) < 0 || _dup2(2, 1) != 0) return false;
+  if (data < 0 || _setmode(data, _O_BINARY) < 0) return false;
+  if (_dup2(2, 1) != 0) {  // no standard error: printed text goes nowhere
+    const int null = _open("NUL", _O_WRONLY);
+    if (null >= 0) {
+      _dup2(null, 1);
+      _close(null);
+    }
+  }
   claimedOutput = data;
   return true;
 }
@@ -94,7 +101,14 @@ bool rewindDescriptor(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0; }
 bool claimStandardOutput() {
   std::fflush(stdout);
   const int data = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-  if (data < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return false;
+  if (data < 0) return false;
+  if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {  // no standard error: printed text goes nowhere
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      ::dup2(null, STDOUT_FILENO);
+      ::close(null);
+    }
+  }
   claimedOutput = data;
   return true;
 }

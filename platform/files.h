@@ -24,8 +24,8 @@ std::int64_t regularFileSize(int fd);
 bool rewindDescriptor(int fd);
 
 // Takes this process's standard output for binary data (on Windows in binary mode): what is
-// later printed to stdout goes to standard error instead, so that no text mixes with the data.
-// False with errno set when it cannot be taken.
+// later printed to stdout goes to standard error instead (or nowhere, without one), so that no
+// text mixes with the data. False with errno set when it cannot be taken.
 bool claimStandardOutput();
 // Writes all of `data` to the standard output taken by claimStandardOutput. False once nobody
 // reads it (SIGPIPE must be ignored) or before it was taken.

@@ -154,6 +154,8 @@ TEST(Capture, FileTypeFromTheExtension) {
       {"clip.mov", CaptureFormat::H264Aac},
       {"/tmp/x y.webm", CaptureFormat::Vp9Opus},
       {"frames_%04d.png", CaptureFormat::ImageSequence},
+      {"-", CaptureFormat::RawFrames},
+      {"./-", CaptureFormat::Unsupported},
       {"anim.gif", CaptureFormat::Unsupported},
       {"noextension", CaptureFormat::Unsupported},
       {"folder.mp4/noextension", CaptureFormat::Unsupported},
@@ -165,6 +167,7 @@ TEST(Capture, FileTypeFromTheExtension) {
   EXPECT_TRUE(captureFormatWritten(CaptureFormat::H264Aac));
   EXPECT_TRUE(captureFormatWritten(CaptureFormat::Vp9Opus));
   EXPECT_TRUE(captureFormatWritten(CaptureFormat::ImageSequence));
+  EXPECT_TRUE(captureFormatWritten(CaptureFormat::RawFrames));
   EXPECT_FALSE(captureFormatWritten(CaptureFormat::Unsupported));
 }
 

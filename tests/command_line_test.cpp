@@ -182,6 +182,46 @@ TEST(CommandLine, EncoderOptions) {
   }
 }
 
+TEST(CommandLine, RenderersAndShare) {
+  const struct {
+    std::vector<const char*> args;
+    bool valid;
+    int renderers;
+    int share;
+    int shares;
+  } cases[] = {
+      {{"demo"}, true, 0, 0, 1},
+      {{"demo", "--renderers", "1"}, true, 1, 0, 1},
+      {{"demo", "--renderers=4", "--share", "3/4"}, true, 4, 3, 4},
+      {{"demo", "--share", "0/1"}, true, 0, 0, 1},
+      {{"demo", "--share=1/2"}, true, 0, 1, 2},
+      {{"demo", "--renderers", "0"}, false, 0, 0, 0},
+      {{"demo", "--renderers", "5"}, false, 0, 0, 0},
+      {{"demo", "--renderers"}, false, 0, 0, 0},
+      {{"demo", "--share", "2/2"}, false, 0, 0, 0},
+      {{"demo", "--share", "1/5"}, false, 0, 0, 0},
+      {{"demo", "--share", "1/0"}, false, 0, 0, 0},
+      {{"demo", "--share", "1"}, false, 0, 0, 0},
+      {{"demo", "--share", "/2"}, false, 0, 0, 0},
+      {{"demo", "--share", "1/2/3"}, false, 0, 0, 0},
+      {{"demo", "--share", "-1/2"}, false, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (const char* arg : c.args) text += std::string(arg) + " ";
+    SCOPED_TRACE(text);
+    const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
+    EXPECT_EQ(line.valid, c.valid) << line.error;
+    if (!c.valid) {
+      EXPECT_EQ(line.error.rfind(c.args[1], 0), 0u) << line.error;
+      continue;
+    }
+    EXPECT_EQ(line.renderers, c.renderers);
+    EXPECT_EQ(line.share, c.share);
+    EXPECT_EQ(line.shares, c.shares);
+  }
+}
+
 TEST(CommandLine, RefusalsNameTheOptionAndTheValue) {
   const struct {
     std::vector<const char*> args;
@@ -310,7 +350,7 @@ TEST(CommandLine, UnknownOptionWarning) {
 TEST(CommandLine, HelpListsEveryOptionOnItsOwnLineAndTheKeys) {
   const std::string help = helpText();
   for (const char* option : {"--res", "--windowed", "--vsync", "--start", "--capture", "--fps", "--end", "--crf",
-                             "--preset", "--supersample", "--help", "--version"}) {
+                             "--preset", "--supersample", "--renderers", "--share", "--help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Escape", "Left", "Up", "Right", "Down", "Alt+Enter", "Alt+F4"}) EXPECT_NE(help.find(key), std::string::npos) << key;

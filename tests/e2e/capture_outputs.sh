@@ -52,7 +52,7 @@ refused() {
   ! grep -q "^shader\|frame [0-9]" "$WORK/demo.err" || fail "$name: rendering began before the refusal"
   [ ! -e "$out/$name" ] || fail "$name: a file was left behind"
 }
-list=".mp4, .mkv, .mov (H.264 + AAC), .webm (VP9 + Opus) or .png (numbered images)"
+list=".mp4, .mkv, .mov (H.264 + AAC), .webm (VP9 + Opus), .png (numbered images) or - (raw frames on standard output)"
 refused anim.gif 10 "is not a file the capture writes; name it $list"
 refused no_extension 10 "is not a file the capture writes; name it $list"
 refused missing/clip.mp4 10 "there is no folder $out/missing"
@@ -60,6 +60,8 @@ short=(--res 160 90 --fps 10 --start 296 --crf 52)
 refused crf.mp4 10 "--crf: '52' is out of range for"
 short=(--res 160 90 --fps 10 --start 296 --crf 20)
 refused crf.png 10 "--crf: '20' does not apply to"
+short=(--res 160 90 --fps 10 --start 296 --share 1/2)
+refused share.mp4 10 "--share: applies to raw frames only (--capture -), not to"
 short=(--res 160 90 --fps 10 --start 296 --supersample 5)
 refused super.mp4 10 "--supersample: '5' is not a supersampling factor"
 short=(--res 160 90 --fps 10 --start 296)
