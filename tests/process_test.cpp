@@ -80,6 +80,34 @@ TEST(PipedProcess, MissingProgramIsNamed) {
   EXPECT_EQ(missing.finish(), -1);
 }
 
+// Blocks read whole from an output larger than a pipe's buffer, then the end of the output; the
+// exit code; a process still writing when its reader finishes ends at its next write; a missing
+// program named.
+TEST(ProducingProcess, ReadsWholeBlocksToTheEndAndStopsAWriter) {
+  platform::ProducingProcess producer;
+  std::string error;
+  ASSERT_TRUE(producer.start("/bin/sh", {"sh", "-c", "head -c 3145728 /dev/zero | tr '\\0' y; exit 6"}, &error))
+      << error;
+  std::string block(1 << 20, '\0');
+  for (int n = 0; n < 3; ++n) {
+    ASSERT_TRUE(producer.read(block.data(), block.size())) << "block " << n;
+    EXPECT_EQ(block, std::string(1 << 20, 'y')) << "block " << n;
+  }
+  EXPECT_FALSE(producer.read(block.data(), 1));
+  EXPECT_EQ(producer.finish(), 6);
+
+  platform::ProducingProcess endless;
+  ASSERT_TRUE(endless.start("/bin/sh", {"sh", "-c", "exec cat /dev/zero"}, &error)) << error;
+  ASSERT_TRUE(endless.read(block.data(), block.size()));
+  EXPECT_EQ(endless.finish(), 128 + SIGPIPE);
+
+  platform::ProducingProcess missing;
+  EXPECT_FALSE(missing.start("/nonexistent/demo", {"demo"}, &error));
+  EXPECT_NE(error.find("/nonexistent/demo"), std::string::npos) << error;
+  EXPECT_FALSE(missing.read(block.data(), 1));
+  EXPECT_EQ(missing.finish(), -1);
+}
+
 // The whole of a standard output larger than a pipe's buffer, the exit code, and a program that
 // cannot be run named with -1.
 TEST(RunForOutput, CollectsTheOutputAndTheExitCode) {

@@ -7,7 +7,7 @@
 #   --start 300 ends by itself -> 0;
 #   without data\mzk.mp3 the error box appears and, dismissed, the exit code is 2;
 #   a capture of the whole demo (640x360, one frame every 2.5 beats) into the stand-in encoder
-#   is byte for byte the Linux build's;
+#   drawn by two processes is byte for byte the Linux build's drawn by one;
 #   Ctrl+C stops a capture in order (exit code 130, whole frames written).
 # The zip is unpacked into, and the capture written to, names outside the ANSI code pages.
 # Usage: wine_e2e.sh ZIP WINDOWS_BUILD LINUX_BUILD SOURCE_DIR
@@ -91,15 +91,19 @@ wait_dismissing 60
 sed -i "s|$no_music|$folder|" "$launcher"
 echo "ok: missing mzk.mp3 -> box, exit code 2"
 
-# The same capture on both systems, through the stand-in encoder: the same bytes.
+# The same capture on both systems, through the stand-in encoder: the same bytes. Linux draws
+# it in one process, Windows in two (the program starting a copy of itself for every other
+# frame, its frames coming back through a pipe).
 capture_args=(--res 640 360 --fps 1)
 (cd "$source_dir/data" && PATH="$linux_build/raw_encoder:$PATH" "$linux_build/demo" \
-  --capture "$WORK/linux.mp4" "${capture_args[@]}") >"$WORK/linux-capture.err" 2>&1 ||
+  --capture "$WORK/linux.mp4" "${capture_args[@]}" --renderers 1) >"$WORK/linux-capture.err" 2>&1 ||
   fail "the Linux capture failed: $(tail -3 "$WORK/linux-capture.err")"
 windows_output="$(winepath -w "$WORK/Zoë 日本.mp4")"
 (cd "$elsewhere" && WINEPATH="$(winepath -w "$windows_build/raw_encoder")" "$DEMO" \
-  --capture "$windows_output" "${capture_args[@]}") >"$WORK/windows-capture.err" 2>&1 ||
+  --capture "$windows_output" "${capture_args[@]}" --renderers 2) >"$WORK/windows-capture.err" 2>&1 ||
   fail "the Windows capture failed: $(tail -3 "$WORK/windows-capture.err")"
+! grep -q "drawing every frame in this process" "$WORK/windows-capture.err" ||
+  fail "the Windows capture could not start its second renderer: $(grep "drawing every" "$WORK/windows-capture.err")"
 frame_bytes=$((640 * 360 * 4))
 linux_size=$(stat -c %s "$WORK/linux.mp4")
 [ "$linux_size" -gt 0 ] && [ $((linux_size % frame_bytes)) = 0 ] || fail "the Linux capture is $linux_size bytes"
@@ -108,7 +112,7 @@ if ! cmp -s "$WORK/linux.mp4" "$WORK/Zoë 日本.mp4"; then
   first=$(cmp "$WORK/linux.mp4" "$WORK/Zoë 日本.mp4" | awk '{print $5}' | tr -d ,)
   fail "the Windows frames differ from Linux's, first in frame $(( (first - 1) / frame_bytes ))"
 fi
-echo "ok: $((linux_size / frame_bytes)) captured frames equal the Linux build's byte for byte"
+echo "ok: $((linux_size / frame_bytes)) captured frames, drawn by two processes, equal the Linux build's byte for byte"
 
 # Ctrl+C (Wine turns SIGINT into the console's Ctrl+C event) stops a capture in order: exit code
 # 130, the frames drawn so far written whole; the encoder, in a process group of its own, is
