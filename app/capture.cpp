@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <thread>
-#include <memory>
-#include <algorithm>
 
 #include "app/capture_format.h"
+#include "app/capture_renderers.h"
+#include "app/capture_writer.h"
 #include "app/command_line.h"
 #include "app/exit_codes.h"
 #include "app/frame.h"
@@ -20,11 +21,9 @@
 #include "app/music.h"
 #include "app/startup.h"
 #include "app/timeline.h"
-#include "app/capture_writer.h"
 #include "gfx/frame_readback.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/program_folder.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
 
@@ -129,52 +128,6 @@ int checkEncoders(const std::string& ffmpeg, const std::string& outputName) {
     return exitCapture;
   }
   return 0;
-}
-
-// Processes that draw a capture: as asked, else two on a machine of two or more cores, and
-// never more than there are frames.
-int rendererCount(int asked, std::int64_t frames) {
-  const int wanted = asked > 0 ? asked : (std::thread::hardware_concurrency() >= 2 ? 2 : 1);
-  return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(wanted, frames)));
-}
-
-// A beat as an argument: 17 significant digits read back as that very double.
-std::string beatArgument(double beat) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", beat);
-  return text;
-}
-
-// The other renderers of a capture: this program again for each share r/N of the frames (r from
-// 1), told the same frames, size and supersampling as "--capture - --res W H --fps F
-// --supersample S --start B [--end C] --renderers 1 --share r/N", with B and C the beats of the
-// first frame and of the frame after the last; their frames come on their standard output. None
-// when one cannot be started: the capture then draws every frame itself, the same frames.
-std::vector<std::unique_ptr<platform::ProducingProcess>> startOtherRenderers(int renderers, const CommandLine& line,
-                                                                             const CapturePlan& plan) {
-  std::vector<std::unique_ptr<platform::ProducingProcess>> others;
-  if (renderers < 2) return others;
-  const std::string program = platform::programPath();
-  std::string error = program.empty() ? "the program's own file is unknown" : "";
-  std::vector<std::string> args = {program, "--capture", "-", "--res", std::to_string(line.width),
-                                   std::to_string(line.height), "--fps", std::to_string(line.fps), "--supersample",
-                                   std::to_string(line.supersample), "--start",
-                                   beatArgument(captureBeat(plan.firstFrame, line.fps))};
-  if (line.endBeat != noEndBeat) {
-    args.insert(args.end(), {"--end", beatArgument(captureBeat(plan.firstFrame + plan.frameCount, line.fps))});
-  }
-  args.insert(args.end(), {"--renderers", "1", "--share"});
-  for (int r = 1; r < renderers && error.empty(); ++r) {
-    args.push_back(std::to_string(r) + "/" + std::to_string(renderers));
-    auto process = std::make_unique<platform::ProducingProcess>();
-    if (process->start(program, args, &error)) others.push_back(std::move(process));
-    args.pop_back();
-  }
-  if (!error.empty()) {
-    std::fprintf(stderr, "capture: drawing every frame in this process: %s\n", error.c_str());
-    others.clear();  // each started one stops at its first frame, its output closed
-  }
-  return others;
 }
 
 // Frames read back but not yet copied out (the read of one overlaps the drawing of the next),
@@ -311,7 +264,7 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
   // This process draws frames firstFrame + offset + k x step; the others, started before this
   // one's start-up so that theirs runs alongside, draw the rest.
   const int offset = share ? line.share : 0;
-  const int renderers = share ? 1 : rendererCount(line.renderers, plan.frameCount);
+  const int renderers = share ? 1 : rendererCount(line.renderers, plan.frameCount, std::thread::hardware_concurrency());
   std::vector<std::unique_ptr<platform::ProducingProcess>> others = startOtherRenderers(renderers, line, plan);
   const int step = share ? line.shares : static_cast<int>(others.size()) + 1;
   const std::int64_t ownFrames = plan.frameCount > offset ? (plan.frameCount - offset + step - 1) / step : 0;

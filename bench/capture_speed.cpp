@@ -133,7 +133,7 @@ int measureCaptureSpeed(const std::string& program, bool whole) {
     for (int renderers : {1, 2}) {
       const Run render =
           timed(captureCommand(program, scratch + "/x.mp4", w, h, fps, start, renderers), fake + ":" + realPath);
-      printRow(renderers == 1 ? "render and read back, 1 proc" : "render and read back, 2 procs", render,
+      printRow(renderers == 1 ? "render only, 1 renderer" : "render only, 2 renderers", render,
                plan.frameCount, cores);
     }
     std::vector<std::string> encode = ffmpegArguments(w, h, fps, plan.audioStart, "mzk.mp3", scratch + "/y.mp4");

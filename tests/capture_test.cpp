@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/capture_format.h"
+#include "app/capture_renderers.h"
 #include "app/command_line.h"
 #include "platform/process.h"
 #include "support/scratch_files.h"
@@ -115,6 +116,63 @@ TEST(Capture, FrameBeatsPrintedWith17DigitsSelectTheirFrame) {
       ASSERT_TRUE(line.valid) << text << ": " << line.error;
       ASSERT_EQ(line.startBeat, captureBeat(k, fps)) << text;
       ASSERT_EQ(planCapture(line.startBeat, fps, line.startBeat).firstFrame, k) << text;
+    }
+  }
+}
+
+TEST(Capture, RendererCount) {
+  const struct {
+    int asked;
+    std::int64_t frames;
+    unsigned cores;
+    int expected;
+  } cases[] = {
+      {0, 1000, 2, 2}, {0, 1000, 16, 2}, {0, 1000, 1, 1}, {0, 1000, 0, 1},  // not asked: two on two cores
+      {1, 1000, 2, 1}, {3, 1000, 1, 3}, {4, 1000, 2, 4},                   // asked
+      {4, 3, 2, 3},    {0, 1, 2, 1},                                       // no more than the frames
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rendererCount(c.asked, c.frames, c.cores), c.expected)
+        << c.asked << " asked, " << c.frames << " frames, " << c.cores << " cores";
+  }
+}
+
+// An other renderer's command, parsed as that renderer parses it, plans the capture's very frames
+// and takes its share of them: every frame rate, starts and ends on and between frames.
+TEST(Capture, OtherRenderersPlanTheCapturesFrames) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"demo", "--capture", "x.mp4"},
+      {"demo", "--capture", "x.mp4", "--fps", "7", "--start", "100.1", "--end", "200.3"},
+      {"demo", "--capture", "x.mp4", "--fps", "24", "--start", "0.0001", "--supersample", "3"},
+      {"demo", "--capture", "x.mkv", "--fps", "240", "--res", "320", "180", "--start", "303.99"},
+      {"demo", "--capture", "x.png", "--fps", "30", "--start", "96", "--end", "97"},
+  };
+  for (const std::vector<const char*>& c : cases) {
+    const CommandLine line = parseCommandLine(static_cast<int>(c.size()), c.data(), 1920, 1080);
+    ASSERT_TRUE(line.valid) << line.error;
+    const CapturePlan plan = planCapture(line.startBeat, line.fps, line.endBeat);
+    for (int shares = 2; shares <= maxRenderers; ++shares) {
+      for (int share = 1; share < shares; ++share) {
+        const std::vector<std::string> args = otherRendererArguments("/bin/demo", line, plan, share, shares);
+        std::vector<const char*> argv;
+        for (const std::string& arg : args) argv.push_back(arg.c_str());
+        const CommandLine other = parseCommandLine(static_cast<int>(argv.size()), argv.data(), 1920, 1080);
+        SCOPED_TRACE(testing::Message() << c.size() << " arguments; " << share << "/" << shares << ", --start "
+                                        << args[11]);
+        ASSERT_TRUE(other.valid) << other.error;
+        EXPECT_EQ(args[0], "/bin/demo");
+        EXPECT_EQ(other.captureFile, "-");
+        EXPECT_EQ(other.width, line.width);
+        EXPECT_EQ(other.height, line.height);
+        EXPECT_EQ(other.fps, line.fps);
+        EXPECT_EQ(other.supersample, line.supersample);
+        EXPECT_EQ(other.renderers, 1);
+        EXPECT_EQ(other.share, share);
+        EXPECT_EQ(other.shares, shares);
+        const CapturePlan otherPlan = planCapture(other.startBeat, other.fps, other.endBeat);
+        EXPECT_EQ(otherPlan.firstFrame, plan.firstFrame);
+        EXPECT_EQ(otherPlan.frameCount, plan.frameCount);
+      }
     }
   }
 }

@@ -9,7 +9,8 @@
 # `demo --capture --start B --end C` where B and C are the beats of its first frame and of the
 # next segment's first frame, printed with 17 significant digits so that they read back as those
 # very doubles: the segments hold together exactly the frames of one capture of the range. The
-# farm checks that round trip before it starts, and every segment's frame count after it.
+# farm checks that round trip before it starts, and every segment's frame count after it. A job
+# slot is one drawing process (--renderers 1); "-- --renderers 2" gives each segment two.
 #
 # A segment is an ordinary capture, sound included; the farm keeps only its video stream
 # (stream copy), joins the video streams with ffmpeg's concat demuxer (-c copy: H.264 or VP9
@@ -199,7 +200,7 @@ quoted_pass=""
 [ ${#pass[@]} -gt 0 ] && quoted_pass=$(printf ' %q' "${pass[@]}")
 job="b=segment_{1}.bundle; rm -rf \$b && mkdir \$b && tar -xf farm_bundle.tar -C \$b &&"
 job+=" env -u DISPLAY -u WAYLAND_DISPLAY \$b/demo --capture segment_{1}.$segment_extension"
-job+=" --res $width $height --fps $fps --start {4} --end {5}$quoted_pass; s=\$?; rm -rf \$b; exit \$s"
+job+=" --res $width $height --fps $fps --start {4} --end {5} --renderers 1$quoted_pass; s=\$?; rm -rf \$b; exit \$s"
 
 parallel_options=(--will-cite --colsep ' ' --jobs "$jobs" --wd "$work" --halt now,fail=1
   --joblog "$work/joblog" --results "$work/logs/segment_{1}")
