@@ -20,7 +20,6 @@
 #include "app/globals.h"
 #include "app/music.h"
 #include "app/startup.h"
-#include "app/timeline.h"
 #include "gfx/frame_readback.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -136,20 +135,6 @@ constexpr int readbackDepth = 2;
 constexpr int writerSlots = 3;
 
 }  // namespace
-
-double captureBeat(std::int64_t frame, int fps) { return static_cast<double>(frame) / fps * 2.5; }
-
-CapturePlan planCapture(double startBeat, int fps, double endBeat) {
-  CapturePlan plan;
-  std::int64_t k = static_cast<std::int64_t>(std::ceil(startBeat / 2.5 * fps));
-  while (k > 0 && captureBeat(k - 1, fps) >= startBeat) --k;
-  while (captureBeat(k, fps) < startBeat) ++k;
-  plan.firstFrame = k;
-  while (captureBeat(k, fps) < endBeat && !timelineStep(captureBeat(k, fps)).quit) ++k;
-  plan.frameCount = k - plan.firstFrame;
-  plan.audioStart = static_cast<double>(plan.firstFrame) / fps;
-  return plan;
-}
 
 std::vector<std::string> ffmpegArguments(int width, int height, int fps, double audioStart,
                                          const std::string& musicPath, const std::string& outputPath,

@@ -6,29 +6,13 @@
 // as drawn. Other processes of the program may draw a share of the frames alongside
 // (app/capture_writer.h). No sound device is used.
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/capture_format.h"
+#include "app/capture_plan.h"
 
 struct CommandLine;
-
-// Frame k shows beat k / fps * 2.5, in double, left to right (2.5 beats a second).
-double captureBeat(std::int64_t frame, int fps);
-
-struct CapturePlan {
-  std::int64_t firstFrame = 0;  // the first frame whose beat is >= the start beat
-  std::int64_t frameCount = 0;  // frames from firstFrame whose beat is < the end beat, up to
-                                // the first at which the timeline asks to quit
-  double audioStart = 0.0;      // seconds into the music: firstFrame / fps
-};
-
-// Frames keep their numbers whatever the start and end: the captures of [a, b) and [b, c) hold
-// together exactly the frames of [a, c), and a capture from a later beat the same frames as the
-// end of a whole one.
-CapturePlan planCapture(double startBeat, int fps,
-                        double endBeat = std::numeric_limits<double>::infinity());
 
 // The ffmpeg command (argv[0] = "ffmpeg"): raw width x height frames at fps on standard input,
 // as FrameReadback reads them (B, G, R, A; rows bottom first); for a video the music from

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/capture.h"
+#include "app/capture_plan.h"
 #include "platform/process.h"
 
 struct CommandLine;
