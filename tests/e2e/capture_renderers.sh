@@ -2,7 +2,8 @@
 # A capture drawn by several processes at once: with 1, 2 and 3 renderers the raw frames of an
 # odd count and the H.264 file are the same byte for byte. A renderer killed mid-way ends the
 # capture with exit code 5, a message naming that renderer and its frames, and no file left;
-# Ctrl+C stops the capture in order and leaves no renderer running.
+# Ctrl+C, and Escape in the capture's window on a display, stop the capture in order and leave
+# no renderer running.
 source "$(dirname "$0")/lib/common.bash" "$@"
 data=$(make_data_dir)
 # in_data ARGS...: the program in the data folder, without a display.
@@ -58,4 +59,28 @@ frames=$(sed -n 's/.*stopped early.*: \([0-9]*\) frames.*/\1/p' "$WORK/demo.err"
 stopped=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 "$WORK/stopped.mp4") ||
   fail "the stopped capture is not a readable video"
 [ -n "$frames" ] && [ "$stopped" = "$frames" ] || fail "stopped capture holds $stopped frames, its report says '$frames'"
-echo "PASS: 27 raw frames and a video the same with 1, 2 and 3 renderers; a killed renderer named (exit 5, no file); Ctrl+C left $frames frames and no renderer"
+# On a display: the capture's window is the only one shown (the copy draws in a window that
+# never is), and Escape in it stops the capture in order, the copy with it.
+start_display
+fresh_output
+(cd "$data" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$DEMO" \
+  --capture "$WORK/escaped.mp4" --res 320 180 --fps 10) >"$WORK/demo.out" 2>"$WORK/demo.err" &
+DEMO_PID=$!
+window=$(drawing_window 120) || fail "the capture's window never drew: $(tail -c 300 "$WORK/demo.err")"
+other=$(other_renderer) ||
+  fail "no other renderer runs beside the capture on a display: $(ps -o pid,ppid,stat,args --ppid "$DEMO_PID" 2>&1); $(tail -c 300 "$WORK/demo.err")"
+shown=0
+for id in $(xwininfo -root -children | awk '/"Demo/ { print $1 }'); do
+  ! xwininfo -id "$id" | grep -q IsViewable || shown=$((shown + 1))
+done
+[ "$shown" = 1 ] || fail "$shown windows of the program are shown, expected the capture's one"
+press "$window" Escape
+wait_demo 60
+[ "$DEMO_CODE" = "130" ] || fail "exit code after Escape: $DEMO_CODE (expected 130)"
+! kill -0 "$other" 2>/dev/null || fail "the other renderer still runs after Escape ended the capture"
+escaped=$(sed -n 's/.*stopped early.*: \([0-9]*\) frames.*/\1/p' "$WORK/demo.err")
+stopped=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 "$WORK/escaped.mp4") ||
+  fail "the capture stopped by Escape is not a readable video"
+[ -n "$escaped" ] && [ "$stopped" = "$escaped" ] || fail "the capture stopped by Escape holds $stopped frames, its report says '$escaped'"
+
+echo "PASS: 27 raw frames and a video the same with 1, 2 and 3 renderers; a killed renderer named (exit 5, no file); Ctrl+C left $frames frames and Escape $escaped, and no renderer"

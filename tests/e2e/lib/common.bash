@@ -177,8 +177,13 @@ wait_dismissing() {
 # PREFIX (from the X server's window tree; no window manager runs here); fails if none.
 window_named() {
   local id
-  id=$(xwininfo -root -children 2>/dev/null | awk -v p="\"$1" 'index($0, p) { print $1; exit }')
-  [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && echo "$id"
+  for id in $(xwininfo -root -children 2>/dev/null | awk -v p="\"$1" 'index($0, p) { print $1 }'); do
+    if xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
 }
 
 # find_window PREFIX SECONDS: waits for window_named PREFIX and prints the window's id.
