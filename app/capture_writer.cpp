@@ -56,12 +56,11 @@ bool CaptureWriter::finish() {
   return !failed_;
 }
 
-bool CaptureWriter::fail(int renderer) {
+void CaptureWriter::fail(int renderer) {
   failed_ = true;
   failedRenderer_ = renderer;
   queued_ = 0;
   changed_.notify_all();
-  return false;
 }
 
 void CaptureWriter::run() {

@@ -51,7 +51,7 @@ class CaptureWriter {
 
  private:
   void run();
-  bool fail(int renderer);  // with the lock held; returns false
+  void fail(int renderer);  // with the lock held
 
   Sink sink_;
   std::size_t frameBytes_;

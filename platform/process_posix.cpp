@@ -53,11 +53,19 @@ int waitFor(pid_t pid) {
   return -1;
 }
 
-// Spawns `program` with `childEnd` as its standard input or output (`childFd`), in a process
-// group of its own, SIGPIPE, SIGINT and SIGTERM at their defaults; closes `childEnd`. The pid,
-// or -1 with the reason in `error`.
-pid_t spawnInGroup(const std::string& program, const std::vector<std::string>& arguments, int childEnd, int childFd,
-                   std::string* error) {
+// Spawns `program` with one end of a new pipe as its standard input (`childFd` STDIN_FILENO) or
+// output (STDOUT_FILENO), in a process group of its own, SIGPIPE, SIGINT and SIGTERM at their
+// defaults. The pid and this process's end of the pipe in `ourEnd`, or -1 with the reason in
+// `error`.
+pid_t spawnWithPipe(const std::string& program, const std::vector<std::string>& arguments, int childFd, int* ourEnd,
+                    std::string* error) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    *error = std::string("pipe: ") + std::strerror(errno);
+    return -1;
+  }
+  const int childEnd = childFd == STDIN_FILENO ? fds[0] : fds[1];
+  *ourEnd = childFd == STDIN_FILENO ? fds[1] : fds[0];
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, childEnd, childFd);  // dup2 clears FD_CLOEXEC
@@ -79,10 +87,25 @@ pid_t spawnInGroup(const std::string& program, const std::vector<std::string>& a
   posix_spawnattr_destroy(&attributes);
   ::close(childEnd);
   if (result != 0) {
+    ::close(*ourEnd);
+    *ourEnd = -1;
     *error = program + ": " + std::strerror(result);
     return -1;
   }
   return pid;
+}
+
+// Closes this process's end of the pipe and waits for the process (both then marked gone): its
+// exit status as waitFor gives it, or -1 when there was none.
+int closeAndWait(int* ourEnd, pid_t* pid) {
+  if (*ourEnd >= 0) {
+    ::close(*ourEnd);
+    *ourEnd = -1;
+  }
+  if (*pid < 0) return -1;
+  const int status = waitFor(*pid);
+  *pid = -1;
+  return status;
 }
 
 }  // namespace
@@ -125,18 +148,8 @@ PipedProcess::~PipedProcess() { finish(); }
 
 bool PipedProcess::start(const std::string& program, const std::vector<std::string>& arguments,
                            std::string* error) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    *error = std::string("pipe: ") + std::strerror(errno);
-    return false;
-  }
-  pid_ = spawnInGroup(program, arguments, fds[0], STDIN_FILENO, error);
-  if (pid_ < 0) {
-    ::close(fds[1]);
-    return false;
-  }
-  input_ = fds[1];
-  return true;
+  pid_ = spawnWithPipe(program, arguments, STDIN_FILENO, &input_, error);
+  return pid_ >= 0;
 }
 
 bool PipedProcess::write(const void* data, std::size_t size) {
@@ -154,33 +167,14 @@ bool PipedProcess::write(const void* data, std::size_t size) {
   return true;
 }
 
-int PipedProcess::finish() {
-  if (input_ >= 0) {
-    ::close(input_);
-    input_ = -1;
-  }
-  if (pid_ < 0) return -1;
-  const int status = waitFor(pid_);
-  pid_ = -1;
-  return status;
-}
+int PipedProcess::finish() { return closeAndWait(&input_, &pid_); }
 
 ProducingProcess::~ProducingProcess() { finish(); }
 
 bool ProducingProcess::start(const std::string& program, const std::vector<std::string>& arguments,
                              std::string* error) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    *error = std::string("pipe: ") + std::strerror(errno);
-    return false;
-  }
-  pid_ = spawnInGroup(program, arguments, fds[1], STDOUT_FILENO, error);
-  if (pid_ < 0) {
-    ::close(fds[0]);
-    return false;
-  }
-  output_ = fds[0];
-  return true;
+  pid_ = spawnWithPipe(program, arguments, STDOUT_FILENO, &output_, error);
+  return pid_ >= 0;
 }
 
 bool ProducingProcess::read(void* data, std::size_t size) {
@@ -196,15 +190,6 @@ bool ProducingProcess::read(void* data, std::size_t size) {
   return true;
 }
 
-int ProducingProcess::finish() {
-  if (output_ >= 0) {
-    ::close(output_);
-    output_ = -1;
-  }
-  if (pid_ < 0) return -1;
-  const int status = waitFor(pid_);
-  pid_ = -1;
-  return status;
-}
+int ProducingProcess::finish() { return closeAndWait(&output_, &pid_); }
 
 }  // namespace platform

@@ -111,6 +111,52 @@ int waitFor(HANDLE process) {
   return status;
 }
 
+// Starts `program` in a process group of its own (Ctrl+C in the console reaches this process
+// only) with one end of a new pipe as its standard input (`toChild`) or output; the other
+// standard handles are this process's. The process's handle and this process's end of the
+// pipe in `ourEnd`, or null with the reason in `error`.
+HANDLE spawnWithPipe(const std::string& program, const std::vector<std::string>& arguments, bool toChild,
+                     void** ourEnd, std::string* error) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+    *error = "pipe: " + systemMessage(GetLastError());
+    return nullptr;
+  }
+  const HANDLE childEnd = toChild ? readEnd : writeEnd;
+  const HANDLE ours = toChild ? writeEnd : readEnd;
+  SetHandleInformation(ours, HANDLE_FLAG_INHERIT, 0);
+  const HANDLE input = toChild ? nullptr : inheritableStandardHandle(STD_INPUT_HANDLE);
+  const HANDLE output = toChild ? inheritableStandardHandle(STD_OUTPUT_HANDLE) : nullptr;
+  const HANDLE errors = inheritableStandardHandle(STD_ERROR_HANDLE);
+  const HANDLE process = spawn(program, arguments, toChild ? childEnd : input, toChild ? output : childEnd, errors,
+                               CREATE_NEW_PROCESS_GROUP, error);
+  closeIfOpen(input);
+  closeIfOpen(output);
+  closeIfOpen(errors);
+  CloseHandle(childEnd);
+  if (process == nullptr) {
+    CloseHandle(ours);
+    return nullptr;
+  }
+  *ourEnd = ours;
+  return process;
+}
+
+// Closes this process's end of the pipe and waits for the process (both then marked gone): its
+// exit code, or -1 when there was none.
+int closeAndWait(void** ourEnd, void** process) {
+  if (*ourEnd != nullptr) {
+    CloseHandle(static_cast<HANDLE>(*ourEnd));
+    *ourEnd = nullptr;
+  }
+  if (*process == nullptr) return -1;
+  const int status = waitFor(static_cast<HANDLE>(*process));
+  *process = nullptr;
+  return status;
+}
+
 }  // namespace
 
 std::string findOnPath(const char* name) {
@@ -166,27 +212,8 @@ PipedProcess::~PipedProcess() { finish(); }
 
 bool PipedProcess::start(const std::string& program, const std::vector<std::string>& arguments,
                          std::string* error) {
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
-    *error = "pipe: " + systemMessage(GetLastError());
-    return false;
-  }
-  SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
-  const HANDLE output = inheritableStandardHandle(STD_OUTPUT_HANDLE);
-  const HANDLE errors = inheritableStandardHandle(STD_ERROR_HANDLE);
-  // A process group of its own: Ctrl+C in the console reaches this process only.
-  process_ = spawn(program, arguments, readEnd, output, errors, CREATE_NEW_PROCESS_GROUP, error);
-  closeIfOpen(output);
-  closeIfOpen(errors);
-  CloseHandle(readEnd);
-  if (process_ == nullptr) {
-    CloseHandle(writeEnd);
-    return false;
-  }
-  input_ = writeEnd;
-  return true;
+  process_ = spawnWithPipe(program, arguments, true, &input_, error);
+  return process_ != nullptr;
 }
 
 bool PipedProcess::write(const void* data, std::size_t size) {
@@ -202,42 +229,14 @@ bool PipedProcess::write(const void* data, std::size_t size) {
   return true;
 }
 
-int PipedProcess::finish() {
-  if (input_ != nullptr) {
-    CloseHandle(static_cast<HANDLE>(input_));
-    input_ = nullptr;
-  }
-  if (process_ == nullptr) return -1;
-  const int status = waitFor(static_cast<HANDLE>(process_));
-  process_ = nullptr;
-  return status;
-}
+int PipedProcess::finish() { return closeAndWait(&input_, &process_); }
 
 ProducingProcess::~ProducingProcess() { finish(); }
 
 bool ProducingProcess::start(const std::string& program, const std::vector<std::string>& arguments,
                              std::string* error) {
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
-    *error = "pipe: " + systemMessage(GetLastError());
-    return false;
-  }
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  const HANDLE input = inheritableStandardHandle(STD_INPUT_HANDLE);
-  const HANDLE errors = inheritableStandardHandle(STD_ERROR_HANDLE);
-  // A process group of its own: Ctrl+C in the console reaches this process only.
-  process_ = spawn(program, arguments, input, writeEnd, errors, CREATE_NEW_PROCESS_GROUP, error);
-  closeIfOpen(input);
-  closeIfOpen(errors);
-  CloseHandle(writeEnd);
-  if (process_ == nullptr) {
-    CloseHandle(readEnd);
-    return false;
-  }
-  output_ = readEnd;
-  return true;
+  process_ = spawnWithPipe(program, arguments, false, &output_, error);
+  return process_ != nullptr;
 }
 
 bool ProducingProcess::read(void* data, std::size_t size) {
@@ -253,15 +252,6 @@ bool ProducingProcess::read(void* data, std::size_t size) {
   return true;
 }
 
-int ProducingProcess::finish() {
-  if (output_ != nullptr) {
-    CloseHandle(static_cast<HANDLE>(output_));
-    output_ = nullptr;
-  }
-  if (process_ == nullptr) return -1;
-  const int status = waitFor(static_cast<HANDLE>(process_));
-  process_ = nullptr;
-  return status;
-}
+int ProducingProcess::finish() { return closeAndWait(&output_, &process_); }
 
 }  // namespace platform

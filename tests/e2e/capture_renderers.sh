@@ -18,6 +18,20 @@ capture() {
 # The other renderer of the running capture, once it has started.
 other_renderer() { pgrep -P "$DEMO_PID" -f -- "--share 1/2"; }
 
+# stopped_in_order HOW FILE: after HOW (Ctrl+C, Escape) the capture ends with exit code 130, its
+# other renderer ($other) with it, and FILE holds the frames its report names (STOPPED_FRAMES).
+stopped_in_order() {
+  local how="$1" file="$2" held
+  wait_demo 60
+  [ "$DEMO_CODE" = "130" ] || fail "exit code after $how: $DEMO_CODE (expected 130)"
+  ! kill -0 "$other" 2>/dev/null || fail "the other renderer still runs after $how ended the capture"
+  STOPPED_FRAMES=$(sed -n 's/.*stopped early.*: \([0-9]*\) frames.*/\1/p' "$WORK/demo.err")
+  held=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 "$file") ||
+    fail "the capture stopped by $how is not a readable video"
+  [ -n "$STOPPED_FRAMES" ] && [ "$held" = "$STOPPED_FRAMES" ] ||
+    fail "the capture stopped by $how holds $held frames, its report says '$STOPPED_FRAMES'"
+}
+
 # Beats 94 to 100.75 at 10 fps: frames 376 to 402, 27 frames of 160x90 x 4 bytes.
 frame_bytes=$((160 * 90 * 4))
 for r in 1 2 3; do
@@ -52,13 +66,9 @@ capture --capture "$WORK/stopped.mp4" --res 160 90 --fps 10 --renderers 2
 poll 120 or_exited output_has "frame [1-9][0-9]+/" || fail "the capture never reported 10 frames (after 120 s)"
 other=$(other_renderer) || fail "no other renderer runs beside the capture"
 kill -INT "$DEMO_PID"
-wait_demo 60
-[ "$DEMO_CODE" = "130" ] || fail "exit code after Ctrl+C: $DEMO_CODE (expected 130)"
-! kill -0 "$other" 2>/dev/null || fail "the other renderer still runs after the capture ended"
-frames=$(sed -n 's/.*stopped early.*: \([0-9]*\) frames.*/\1/p' "$WORK/demo.err")
-stopped=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 "$WORK/stopped.mp4") ||
-  fail "the stopped capture is not a readable video"
-[ -n "$frames" ] && [ "$stopped" = "$frames" ] || fail "stopped capture holds $stopped frames, its report says '$frames'"
+stopped_in_order Ctrl+C "$WORK/stopped.mp4"
+frames=$STOPPED_FRAMES
+
 # On a display: the capture's window is the only one shown (the copy draws in a window that
 # never is), and Escape in it stops the capture in order, the copy with it.
 start_display
@@ -75,12 +85,7 @@ for id in $(xwininfo -root -children | awk '/"Demo/ { print $1 }'); do
 done
 [ "$shown" = 1 ] || fail "$shown windows of the program are shown, expected the capture's one"
 press "$window" Escape
-wait_demo 60
-[ "$DEMO_CODE" = "130" ] || fail "exit code after Escape: $DEMO_CODE (expected 130)"
-! kill -0 "$other" 2>/dev/null || fail "the other renderer still runs after Escape ended the capture"
-escaped=$(sed -n 's/.*stopped early.*: \([0-9]*\) frames.*/\1/p' "$WORK/demo.err")
-stopped=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 "$WORK/escaped.mp4") ||
-  fail "the capture stopped by Escape is not a readable video"
-[ -n "$escaped" ] && [ "$stopped" = "$escaped" ] || fail "the capture stopped by Escape holds $stopped frames, its report says '$escaped'"
+stopped_in_order Escape "$WORK/escaped.mp4"
+escaped=$STOPPED_FRAMES
 
 echo "PASS: 27 raw frames and a video the same with 1, 2 and 3 renderers; a killed renderer named (exit 5, no file); Ctrl+C left $frames frames and Escape $escaped, and no renderer"
