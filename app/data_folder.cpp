@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "app/build_info.h"
-#include "app/exit_codes.h"
-#include "app/globals.h"
-#include "app/music.h"
+#include "show/exit_codes.h"
+#include "show/globals.h"
+#include "show/music.h"
 #include "gfx/programs.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"

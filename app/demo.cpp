@@ -1,23 +1,18 @@
 #include "app/demo.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/build_info.h"
-#include "app/capture.h"
-#include "app/capture_format.h"
-#include "app/command_line.h"
+#include "capture/capture.h"
+#include "capture/capture_format.h"
+#include "show/command_line.h"
 #include "app/data_folder.h"
-#include "app/exit_codes.h"
-#include "app/frame.h"
-#include "app/frame_log.h"
-#include "app/globals.h"
-#include "app/music.h"
-#include "app/present_lead.h"
-#include "app/startup.h"
-#include "app/timeline.h"
+#include "app/viewer.h"
+#include "show/exit_codes.h"
+#include "show/globals.h"
+#include "show/timeline.h"
 #include "platform/files.h"
 #include "platform/window.h"
 
@@ -69,27 +64,5 @@ int runDemo(int argc, char** argv) {
   if (const int failure = enterDataFolder()) return failure;
   if (capture) return runCapture(line, outputPath);
 
-  StartupConfig config;
-  config.window = line.windowed ? WindowKind::Windowed : WindowKind::Fullscreen;
-  config.swapInterval = line.vsync ? 1 : 0;
-  config.startBeat = line.startBeat;
-  if (const int failure = startUp(config)) return failure;
-
-  openFrameLog();
-  PresentLead lead;
-  platform::Message message;
-  while (message.kind != platform::MessageKind::Quit) {
-    if (platform::peekMessage(message)) {
-      platform::dispatchMessage(message);
-      continue;
-    }
-    const auto clockRead = std::chrono::steady_clock::now();
-    const std::int64_t aheadBytes = lead.bytes();
-    const double beat = currentBeatTime(aheadBytes);
-    drawFrameAt(beat);
-    const auto swapped = std::chrono::steady_clock::now();
-    lead.add(swapped - clockRead);
-    logFrame(clockRead, swapped, beat, aheadBytes);
-  }
-  return message.exitCode;
+  return runViewer(line);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/music.h"
+#include "show/music.h"
 #include "platform/audio.h"
 
 void PresentLead::add(std::chrono::steady_clock::duration latency) {

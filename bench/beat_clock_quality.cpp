@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/frame.h"
-#include "app/music.h"
+#include "show/frame.h"
+#include "show/music.h"
 #include "bench/startup_steps.h"
 #include "bench/stats.h"
 #include "platform/window.h"

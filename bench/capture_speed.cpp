@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/capture.h"
-#include "app/capture_format.h"
+#include "capture/capture.h"
+#include "capture/capture_format.h"
 #include "bench/child_process.h"
 #include "platform/process.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/frame.h"
+#include "show/frame.h"
 #include "bench/beat_clock_quality.h"
 #include "bench/child_process.h"
 #include "bench/frame_times.h"

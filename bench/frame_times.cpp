@@ -2,10 +2,10 @@
 
 #include <GL/glew.h>
 
-#include "app/app_window.h"
-#include "app/frame.h"
-#include "app/globals.h"
-#include "app/timeline.h"
+#include "show/app_window.h"
+#include "show/frame.h"
+#include "show/globals.h"
+#include "show/timeline.h"
 #include "support/gl_recording.h"
 #include "bench/startup_steps.h"
 #include "bench/stats.h"
@@ -55,6 +55,7 @@ void passesOnly(ProgramId finalProgram, double sectionTime) {
 template <typename Draw>
 std::vector<std::uint8_t> presentedPixels(Draw draw) {
   FrameGrabber grabber(screenWidth, screenHeight);
+  const platform::ObservedPresents observed(appWindow->window, &grabber);
   draw();
   return grabber.frames == 1 ? grabber.pixels : std::vector<std::uint8_t>{};
 }
@@ -69,6 +70,7 @@ SectionTimes measureSection(const BenchSection& section, int frames, bool replay
 
   GlRecording recording;
   if (replay) {
+    const platform::ObservedPresents observed(appWindow->window, &recording);
     recording.start();
     drawWholeFrame();
     recording.stop();

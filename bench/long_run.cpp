@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/frame.h"
+#include "show/frame.h"
 #include "bench/startup_steps.h"
 #include "platform/memory.h"
 #include "platform/window.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/frame.h"
-#include "app/globals.h"
-#include "app/music.h"
-#include "app/startup.h"
+#include "show/frame.h"
+#include "show/globals.h"
+#include "show/music.h"
+#include "show/startup.h"
 
 double monotonicSeconds() {
   timespec now{};

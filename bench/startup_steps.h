@@ -1,5 +1,5 @@
 #pragma once
-// The program's start-up, each step of its table (app/startup.h) timed.
+// The program's start-up, each step of its table (show/startup.h) timed.
 // Runs in the current directory (the data folder) on whatever SDL video and audio drivers the
 // environment selects; the benchmark uses the offscreen video driver and the dummy audio one.
 

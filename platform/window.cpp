@@ -23,6 +23,7 @@ struct Window {
   SDL_GLContext context = nullptr;
   WindowProc proc = nullptr;
   void* userData = nullptr;
+  PresentObserver* presentObserver = nullptr;
   bool destroyed = false;
 };
 
@@ -36,8 +37,6 @@ struct State {
   std::deque<Message> queue;           // messages queued by the layer itself
   bool quitPosted = false;
   int quitCode = 0;
-  PresentHook presentHook = nullptr;
-  void* presentContext = nullptr;
   bool anyVideoDriver = false;         // preferOffscreenVideoWithoutDisplay was called
 };
 
@@ -313,14 +312,13 @@ bool createForwardCompatibleContext(Window* window, int major, int minor, std::s
 
 bool setSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 
-void setPresentHook(PresentHook hook, void* context) {
-  state().presentHook = hook;
-  state().presentContext = context;
+void setPresentObserver(Window* window, PresentObserver* observer) {
+  if (window) window->presentObserver = observer;
 }
 
 void swapBuffers(Window* window) {
   if (!window || window->destroyed) return;
-  if (state().presentHook) state().presentHook(state().presentContext);
+  if (window->presentObserver) window->presentObserver->framePresented();
   SDL_GL_SwapWindow(window->sdl);
 }
 

@@ -84,10 +84,32 @@ bool createLegacyContext(Window* window, std::string* error);
 bool createForwardCompatibleContext(Window* window, int major, int minor, std::string* error);
 bool setSwapInterval(int interval);  // false when the driver offers no control
 void swapBuffers(Window* window);
-// Called by swapBuffers right before the buffers are exchanged, with the frame still in the
-// back buffer (frame capture reads it there). Null removes it.
-using PresentHook = void (*)(void* context);
-void setPresentHook(PresentHook hook, void* context);
+
+// Sees the frames a window presents: swapBuffers calls framePresented with the frame complete in
+// the back buffer and the window's context current, right before the buffers are exchanged. The
+// one place where a capture or a test reads what is shown.
+class PresentObserver {
+ public:
+  virtual void framePresented() = 0;
+
+ protected:
+  ~PresentObserver() = default;
+};
+// The window's one observer; a later one takes its place, null removes it.
+void setPresentObserver(Window* window, PresentObserver* observer);
+// Observes `window` with `observer` for this object's life, then leaves the window unobserved.
+class ObservedPresents {
+ public:
+  ObservedPresents(Window* window, PresentObserver* observer) : window_(window) {
+    setPresentObserver(window, observer);
+  }
+  ~ObservedPresents() { setPresentObserver(window_, nullptr); }
+  ObservedPresents(const ObservedPresents&) = delete;
+  ObservedPresents& operator=(const ObservedPresents&) = delete;
+
+ private:
+  Window* window_;
+};
 
 // Message queue. peekMessage never blocks and returns at most one message. A posted quit
 // is returned once every message queued before it has been taken.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/music.h"
+#include "show/music.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/globals.h"
+#include "show/globals.h"
 #include "gfx/programs.h"
 #include "gfx/render_target.h"
 #include "support/gl_context.h"

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/capture.h"
-#include "app/frame.h"
-#include "app/globals.h"
+#include "capture/capture.h"
+#include "show/app_window.h"
+#include "show/frame.h"
+#include "show/globals.h"
 #include "gfx/frame_readback.h"
 #include "platform/process.h"
 #include "platform/window.h"
@@ -54,7 +55,8 @@ class CaptureFrames : public testing::Test {
     startDemoOffscreen(width, height);
     for (double beat : beats) rgbTopFirst += toString(renderBeat(beat).pixels);
     // As the capture does it: frame k is taken while frame k + 1 is drawn.
-    FrameReadback readback(width, height, PixelLayout::Bgra, 2);
+    FrameReadback readback(width, height, 2);
+    const platform::ObservedPresents observed(appWindow->window, &readback);
     std::vector<std::uint8_t> frame(readback.frameBytes());
     for (double beat : beats) {
       drawFrameAt(beat);

@@ -1,4 +1,4 @@
-#include "app/capture.h"
+#include "capture/capture.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/capture_format.h"
-#include "app/capture_renderers.h"
-#include "app/command_line.h"
+#include "capture/capture_format.h"
+#include "capture/capture_renderers.h"
+#include "show/command_line.h"
 #include "platform/process.h"
 #include "support/scratch_files.h"
 

@@ -1,4 +1,4 @@
-#include "app/capture_writer.h"
+#include "capture/capture_writer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,8 +1,8 @@
-#include "app/command_line.h"
+#include "show/command_line.h"
 
 #include <gtest/gtest.h>
 
-#include "app/music.h"
+#include "show/music.h"
 
 #include <string>
 #include <vector>

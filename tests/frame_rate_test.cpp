@@ -1,4 +1,4 @@
-#include "app/frame_rate.h"
+#include "show/frame_rate.h"
 
 #include <gtest/gtest.h>
 

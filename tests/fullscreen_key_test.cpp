@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/app_window.h"
-#include "app/window_proc.h"
+#include "show/app_window.h"
+#include "show/window_proc.h"
 #include "platform/window.h"
 
 namespace {

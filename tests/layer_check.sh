@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layers of the program and what each may include (docs/conventions.md):
-#   math, platform  <-  geometry + gfx  <-  scenes  <-  app
+#   math, platform  <-  geometry + gfx  <-  scenes  <-  show  <-  capture  <-  app
 # A file includes from its own layer or from a layer below its own; math and platform, the two
 # foundations, include nothing of each other (platform knows no other folder). SDL, libmpg123
 # and the operating system's headers (Windows, POSIX, PulseAudio) are named only in platform/.
@@ -10,7 +10,7 @@ set -uo pipefail
 root="${1:-$(dirname "$0")/..}"
 cd "$root" || exit 2
 
-declare -A rank=([math]=0 [platform]=0 [geometry]=1 [gfx]=1 [scenes]=2 [app]=3)
+declare -A rank=([math]=0 [platform]=0 [geometry]=1 [gfx]=1 [scenes]=2 [show]=3 [capture]=4 [app]=5)
 offences=0
 
 for layer in "${!rank[@]}"; do

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/globals.h"
+#include "show/globals.h"
 #include "gfx/render_target.h"
 #include "support/draw_uniforms.h"
 #include "support/gl_context.h"

@@ -1,11 +1,11 @@
-#include "app/window_proc.h"
+#include "show/window_proc.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/app_window.h"
-#include "app/globals.h"
+#include "show/app_window.h"
+#include "show/globals.h"
 #include "platform/window.h"
 #include "support/fake_stream.h"
 

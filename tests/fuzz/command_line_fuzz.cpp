@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/build_info.h"
-#include "app/capture.h"
-#include "app/capture_format.h"
-#include "app/command_line.h"
-#include "app/globals.h"
-#include "app/timeline.h"
+#include "capture/capture.h"
+#include "capture/capture_format.h"
+#include "show/command_line.h"
+#include "show/globals.h"
+#include "show/timeline.h"
 #include "fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/music.h"
+#include "show/music.h"
 #include "platform/audio.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/frame.h"
-#include "app/globals.h"
-#include "app/startup.h"
+#include "show/app_window.h"
+#include "show/frame.h"
+#include "show/globals.h"
+#include "show/startup.h"
 #include "gfx/frame_grab.h"
 #include "platform/window.h"
 #include "support/gl_context.h"
@@ -33,6 +34,7 @@ void startDemoOffscreen(int width, int height) {
 
 RenderedFrame renderBeat(double beat) {
   FrameGrabber grabber(screenWidth, screenHeight);
+  const platform::ObservedPresents observed(appWindow->window, &grabber);
   platform::Message message;
   while (platform::peekMessage(message)) {
   }

@@ -135,8 +135,6 @@ void GLAPIENTRY hookActiveTexture(GLenum texture) {
   real.activeTexture(texture);
 }
 
-void onPresent(void*) { record(GlOp::Swap); }
-
 void hookEntryPoints() {
   real = {__glewGetUniformLocation, __glewGetAttribLocation, __glewBindFramebuffer, __glewUseProgram,  __glewUniformMatrix4fv,
           __glewUniform4fv,      __glewUniform1f,   __glewUniform2f,
@@ -254,11 +252,13 @@ void GlRecording::start() {
   payload.clear();
   active = this;
   hookEntryPoints();
-  platform::setPresentHook(onPresent, nullptr);
+}
+
+void GlRecording::framePresented() {
+  if (active == this) add(GlCommand{GlOp::Swap});
 }
 
 void GlRecording::stop() {
-  platform::setPresentHook(nullptr, nullptr);
   restoreEntryPoints();
   active = nullptr;
 }

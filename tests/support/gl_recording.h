@@ -7,15 +7,15 @@
 //
 // Extension entry points are observed by swapping GLEW's function pointers; the GL 1.1 ones
 // (glClear, glDrawElements, ...) through the linker's --wrap, which every target linking the
-// gl_recording library gets (tests/CMakeLists.txt). The buffer swap is recorded through the
-// platform layer's present hook.
+// gl_recording library gets (tests/CMakeLists.txt). The buffer swap is recorded as a present
+// observer of the window, where the recording is registered as one (platform::ObservedPresents).
 #include <GL/glew.h>
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-namespace platform { struct Window; }
+#include "platform/window.h"
 
 enum class GlOp : std::uint8_t {
   ClearColor, Clear, Viewport, Enable, Disable, DepthFunc, DepthMask, BlendFunc, BindTexture,
@@ -36,7 +36,7 @@ struct GlCommand {
   std::uint32_t bytes = 0;
 };
 
-class GlRecording {
+class GlRecording : public platform::PresentObserver {
  public:
   std::vector<GlCommand> commands;
   std::vector<std::uint8_t> payload;
@@ -54,6 +54,9 @@ class GlRecording {
   // FNV-1a over every command (operation, arguments, array data), in order: equal digests mean
   // the same calls with the same values.
   std::uint64_t digest() const;
+
+  // Records a Swap while the recording is active.
+  void framePresented() override;
 
   // Called by the hooks.
   void add(const GlCommand& command, const void* data = nullptr, std::size_t bytes = 0);

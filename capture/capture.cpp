@@ -1,4 +1,4 @@
-#include "app/capture.h"
+#include "capture/capture.h"
 
 #include <cerrno>
 #include <chrono>
@@ -11,15 +11,16 @@
 #include <system_error>
 #include <thread>
 
-#include "app/capture_format.h"
-#include "app/capture_renderers.h"
-#include "app/capture_writer.h"
-#include "app/command_line.h"
-#include "app/exit_codes.h"
-#include "app/frame.h"
-#include "app/globals.h"
-#include "app/music.h"
-#include "app/startup.h"
+#include "capture/capture_format.h"
+#include "capture/capture_renderers.h"
+#include "capture/capture_writer.h"
+#include "show/command_line.h"
+#include "show/exit_codes.h"
+#include "show/frame.h"
+#include "show/app_window.h"
+#include "show/globals.h"
+#include "show/music.h"
+#include "show/startup.h"
 #include "gfx/frame_readback.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -294,7 +295,8 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
     sink = [&encoder](const void* frame, std::size_t bytes) { return encoder.write(frame, bytes); };
   }
 
-  FrameReadback readback(screenWidth, screenHeight, PixelLayout::Bgra, readbackDepth);
+  FrameReadback readback(screenWidth, screenHeight, readbackDepth);
+  const platform::ObservedPresents observed(appWindow->window, &readback);
   std::vector<CaptureWriter::Source> sources;
   for (const auto& other : others) {
     sources.push_back([process = other.get()](void* frame, std::size_t bytes) { return process->read(frame, bytes); });
@@ -324,26 +326,20 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
   std::int64_t drawn = 0;
   bool encoderGone = false;
   bool interrupted = false;
-  bool windowGone = false;
   for (; drawn < ownFrames; ++drawn) {
     if (platform::stopSignal() != 0 || stopRequestedByWindow()) {
       interrupted = true;
       break;
     }
-    if (readback.presented() - readback.taken() >= static_cast<std::uint64_t>(readback.depth()) && !passOn()) {
+    if (readback.full() && !passOn()) {
       encoderGone = true;
       break;
     }
-    const std::uint64_t presented = readback.presented();
     drawFrameAt(captureBeat(plan.firstFrame + offset + drawn * step, line.fps));
-    if (readback.presented() == presented) {
-      windowGone = true;
-      break;
-    }
     showProgress(std::min(plan.frameCount, (drawn + 1) * step), false);
   }
   // The frames still in the read-back ring follow the last one drawn.
-  while (!encoderGone && !windowGone && readback.taken() < readback.presented()) {
+  while (!encoderGone && readback.taken() < readback.presented()) {
     if (!passOn()) encoderGone = true;
   }
   if (!writer.finish()) encoderGone = true;
@@ -352,16 +348,10 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
   // The other renderers' output closes here: one still drawing stops at its next frame.
   std::vector<int> otherStatus;
   for (const auto& other : others) otherStatus.push_back(other->finish());
-  if (!windowGone) {
-    showProgress(done, true);
-    if (!share) std::fputc('\n', stderr);
-  }
+  showProgress(done, true);
+  if (!share) std::fputc('\n', stderr);
 
   const int status = raw ? 0 : encoder.finish();
-  if (windowGone) {
-    removeOutput(done);
-    return fail("a frame was not presented; the window is gone");
-  }
   if (interrupted && done == 0) {  // whatever ffmpeg made of no frame at all
     removeOutput(done);
     std::fprintf(stderr, "capture: stopped before the first frame; %s not written\n", line.captureFile.c_str());

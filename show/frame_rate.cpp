@@ -1,4 +1,4 @@
-#include "app/frame_rate.h"
+#include "show/frame_rate.h"
 
 bool FrameRateCounter::countFrame(std::uint32_t (*readTicks)(), std::int32_t* shown) {
   if (!started) {

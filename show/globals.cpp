@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "show/globals.h"
 
 std::int32_t screenWidth = 1920;
 std::int32_t screenHeight = 1080;

@@ -4,7 +4,7 @@
 // that cannot be decoded is reported by the "captions" step, at its place in the start-up.
 #include <array>
 
-#include "app/globals.h"
+#include "show/globals.h"
 #include "gfx/caption_image.h"
 
 // Starts decoding captionFiles (relative to the current directory). Once, at most.

@@ -2,7 +2,7 @@
 // The program's one window and its GL context.
 #include <cstdint>
 
-#include "app/frame_rate.h"
+#include "show/frame_rate.h"
 
 namespace platform { struct Window; }
 

@@ -1,8 +1,8 @@
-#include "app/capture_plan.h"
+#include "capture/capture_plan.h"
 
 #include <cmath>
 
-#include "app/timeline.h"
+#include "show/timeline.h"
 
 double captureBeat(std::int64_t frame, int fps) { return static_cast<double>(frame) / fps * 2.5; }
 

@@ -1,10 +1,10 @@
-#include "app/frame.h"
+#include "show/frame.h"
 
 #include <GL/glew.h>
 
-#include "app/app_window.h"
-#include "app/globals.h"
-#include "app/timeline.h"
+#include "show/app_window.h"
+#include "show/globals.h"
+#include "show/timeline.h"
 #include "geometry/mesh_sink.h"
 #include "gfx/caption_image.h"
 #include "gfx/programs.h"

@@ -1,4 +1,4 @@
-#include "app/caption_decoding.h"
+#include "show/caption_decoding.h"
 
 #include <future>
 #include <vector>

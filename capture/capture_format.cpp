@@ -1,4 +1,4 @@
-#include "app/capture_format.h"
+#include "capture/capture_format.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/command_line.h"
+#include "show/command_line.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/capture_renderers.h"
+#include "capture/capture_renderers.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/command_line.h"
+#include "show/command_line.h"
 #include "platform/program_folder.h"
 
 namespace {

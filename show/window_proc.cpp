@@ -1,10 +1,10 @@
-#include "app/window_proc.h"
+#include "show/window_proc.h"
 
 #include <GL/glew.h>
 
-#include "app/app_window.h"
-#include "app/globals.h"
-#include "app/music.h"
+#include "show/app_window.h"
+#include "show/globals.h"
+#include "show/music.h"
 
 namespace {
 

@@ -55,7 +55,7 @@ inline constexpr int maxFps = 240;
 inline constexpr int maxCrf = 63;          // VP9's scale; H.264 stops at 51 (checked with the file type)
 inline constexpr int maxSupersample = 4;
 inline constexpr int maxRenderers = 4;
-// The names --preset takes, fastest first (libx264's presets; app/capture_format.h maps them for VP9).
+// The names --preset takes, fastest first (libx264's presets; capture/capture_format.h maps them for VP9).
 inline constexpr const char* encoderPresets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
                                                  "medium",    "slow",      "slower",   "veryslow"};
 inline constexpr double maxStartBeat = 1.0e9;  // keeps beat x 70560 bytes far inside 64 bits

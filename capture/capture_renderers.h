@@ -1,13 +1,13 @@
 #pragma once
 // A capture's other renderers: copies of the program, each drawing a share of the frames as raw
 // frames on its standard output (--capture - --share r/N), which the capture reads in turn with
-// its own (app/capture_writer.h).
+// its own (capture/capture_writer.h).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/capture_plan.h"
+#include "capture/capture_plan.h"
 #include "platform/process.h"
 
 struct CommandLine;

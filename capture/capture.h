@@ -2,15 +2,15 @@
 // Offline capture to a video file: every frame is drawn at a beat computed from its number,
 // never from a clock, read back from the window while the next frame is drawn and piped from a
 // writer thread to ffmpeg, which encodes it and muxes it with "mzk.mp3" into the file type of
-// the output's name, or writes numbered pictures (app/capture_format.h), or to standard output
+// the output's name, or writes numbered pictures (capture/capture_format.h), or to standard output
 // as drawn. Other processes of the program may draw a share of the frames alongside
-// (app/capture_writer.h). No sound device is used.
+// (capture/capture_writer.h). No sound device is used.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/capture_format.h"
-#include "app/capture_plan.h"
+#include "capture/capture_format.h"
+#include "capture/capture_plan.h"
 
 struct CommandLine;
 
@@ -20,7 +20,7 @@ struct CommandLine;
 // filter, colours and container options of the output's file type, the output being
 // width x height / settings.supersample. The output name is handed over with "file:" so that no
 // name is taken as an option or a protocol; an existing file is overwritten. An image sequence
-// has no sound and numbers its files from firstFrame (app/capture_format.h).
+// has no sound and numbers its files from firstFrame (capture/capture_format.h).
 std::vector<std::string> ffmpegArguments(int width, int height, int fps, double audioStart,
                                          const std::string& musicPath, const std::string& outputPath,
                                          const EncoderSettings& settings = {}, std::int64_t firstFrame = 0);

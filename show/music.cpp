@@ -1,10 +1,10 @@
-#include "app/music.h"
+#include "show/music.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
+#include "show/globals.h"
 #include "platform/audio.h"
 
 namespace {

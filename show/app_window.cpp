@@ -1,12 +1,12 @@
-#include "app/app_window.h"
+#include "show/app_window.h"
 
 #include <GL/glew.h>
 
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
-#include "app/window_proc.h"
+#include "show/globals.h"
+#include "show/window_proc.h"
 #include "gfx/gl_loader.h"
 #include "platform/window.h"
 

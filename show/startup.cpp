@@ -1,16 +1,16 @@
-#include "app/startup.h"
+#include "show/startup.h"
 
 #include <GL/glew.h>
 
 #include <string>
 #include <utility>
 
-#include "app/app_window.h"
-#include "app/caption_decoding.h"
-#include "app/command_line.h"
-#include "app/exit_codes.h"
-#include "app/globals.h"
-#include "app/music.h"
+#include "show/app_window.h"
+#include "show/caption_decoding.h"
+#include "show/command_line.h"
+#include "show/exit_codes.h"
+#include "show/globals.h"
+#include "show/music.h"
 #include "gfx/caption_image.h"
 #include "gfx/programs.h"
 #include "gfx/render_target.h"

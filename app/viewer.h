@@ -1,0 +1,27 @@
+#pragma once
+// The viewer: the demo played in its window, each frame drawn at the music's position. Its loop
+// body is one step that a host calls until it returns false: the desktop's host is a plain
+// `while`, a browser's its animation frame.
+#include <cstdint>
+
+#include "app/present_lead.h"
+#include "platform/window.h"
+
+struct CommandLine;
+
+struct Viewer {
+  PresentLead lead;          // how far ahead of the clock each frame is drawn
+  platform::Message message; // the last message taken; its exitCode once it is the quit
+};
+
+// The start-up for playing the command line's options (window kind, swap interval, start beat)
+// and the frame log. 0, or the exit code of the failed start-up step.
+int startViewer(const CommandLine& line);
+
+// One pass of the loop: the next message, dispatched to the window, or else a frame (the clock
+// read ahead by the lead, the frame drawn and swapped, the lead and the frame log updated).
+// False once the quit message has been taken: viewer.message.exitCode is the run's exit code.
+bool viewerStep(Viewer& viewer);
+
+// The desktop's host: startViewer, then viewerStep until it returns false. The exit code.
+int runViewer(const CommandLine& line);
