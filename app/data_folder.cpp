@@ -67,7 +67,7 @@ int enterDataFolder() {
     if (error) {
       const std::string text = "data: cannot change into " + folders[i] + ": " + error.message();
       platform::showMessageBox("Error", text.c_str());
-      return exitMusic;
+      return exitData;
     }
     std::fprintf(stderr, "data: using %s\n", folders[i].c_str());
     return 0;
@@ -76,5 +76,5 @@ int enterDataFolder() {
                      " and the other data files are in none of these folders:";
   for (const std::string& folder : folders) text += "\n  " + folder;
   platform::showMessageBox("Error", text.c_str());
-  return exitMusic;
+  return exitData;
 }

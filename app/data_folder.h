@@ -16,5 +16,5 @@ std::vector<std::string> dataFolderCandidates(const std::string& current, const 
 bool holdsData(const std::string& folder);
 
 // Changes into the first candidate that holds data; "data: using FOLDER" on standard error when
-// that is not the current directory. 0, or exitMusic after a box naming every folder searched.
+// that is not the current directory. 0, or exitData after a box naming every folder searched.
 int enterDataFolder();

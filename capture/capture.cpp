@@ -235,7 +235,7 @@ int runCapture(const CommandLine& line, const std::string& outputPath) {
       std::fclose(music);
     } else {
       std::fprintf(stderr, "%s: %s\nError: Failed to load music\n", musicFile, std::strerror(errno));
-      return exitMusic;
+      return exitData;
     }
   }
 

@@ -2,7 +2,7 @@
 // The process's exit codes. A run that ends by its quit request returns 0; every failure code
 // follows the box or the message that names it.
 inline constexpr int exitWindow = 1;         // the window or its GL context
-inline constexpr int exitMusic = 2;          // "Failed to load music", also when no folder holds the data
+inline constexpr int exitData = 2;           // the data: no folder holds it, or "Failed to load music"
 inline constexpr int exitCaption = 3;        // a caption picture that cannot be decoded
 inline constexpr int exitRenderTarget = 4;   // a render target that cannot be created
 inline constexpr int exitCapture = 5;        // ffmpeg missing or failing, or nothing to capture

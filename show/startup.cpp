@@ -50,7 +50,7 @@ int openMusic(const StartupConfig& config) {
     initMusic();
   } catch (const MusicError& error) {
     platform::showMessageBox("Error", error.what());
-    return exitMusic;
+    return exitData;
   }
   return 0;
 }
