@@ -43,13 +43,7 @@ int runDemo(int argc, char** argv) {
   screenWidth = line.width;
   screenHeight = line.height;
   const bool capture = !line.captureFile.empty();
-  if (!capture && (line.crf >= 0 || !line.preset.empty() || line.supersample > 1 || line.renderers > 0 ||
-                   line.shares > 1)) {
-    const char* option = line.crf >= 0            ? "--crf"
-                         : !line.preset.empty()   ? "--preset"
-                         : line.supersample > 1   ? "--supersample"
-                         : line.renderers > 0     ? "--renderers"
-                                                  : "--share";
+  if (const char* option = captureOnlyOption(line)) {
     return refuse(std::string(option) + ": applies to a capture only; add --capture FILE");
   }
   if (capture) {

@@ -1,113 +1,183 @@
 #include "show/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "show/music.h"
 
 namespace {
 
-// A whole decimal number from `min` to `max`, nothing else.
-bool parseWhole(const char* text, int min, int max, int* out) {
-  if (!text || !*text) return false;
-  long long value = 0;
-  for (const char* p = text; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    value = value * 10 + (*p - '0');
-    if (value > max) return false;
+enum class Kind { Flag, Whole, Size, Beat, Share, File, Preset };
+
+// One option; its field is the member that its kind names. In `expected` (what a refused value
+// is not) and `help`, "{min}", "{max}" and "{default}" stand for the limits and the field's
+// default, "{presets}" for the encoderPresets names.
+struct Option {
+  const char* name;
+  const char* value = nullptr;  // the value's name in the help; null for a flag
+  Kind kind = Kind::Flag;
+  bool CommandLine::*flag = nullptr;    // Flag: set to true
+  int CommandLine::*whole = nullptr;    // Whole, Size (the width), Share (I)
+  int CommandLine::*second = nullptr;   // Size (the height), Share (N)
+  double CommandLine::*beat = nullptr;  // Beat
+  std::string CommandLine::*text = nullptr;  // File, Preset
+  int min = 0;
+  int max = 0;               // of a beat: the demo's end, for the help (the caller refuses a start past it)
+  bool captureOnly = false;  // refused without --capture when its field is not at its default
+  const char* expected = "";
+  const char* help = "";     // wraps to lines of helpWidth at most; '\n' breaks a line where it stands
+};
+
+constexpr std::size_t helpColumn = 20;  // where the help's texts start
+constexpr std::size_t helpWidth = 100;  // the help's longest line
+const char* const digits = "0123456789";
+const char* const beatExpected = "a beat (a number from {min} on, such as 96 or 100.5)";
+
+const Option options[] = {
+    {.name = "--res", .value = "W H", .kind = Kind::Size, .whole = &CommandLine::width,
+     .second = &CommandLine::height, .min = 1, .max = maxScreenSize,
+     .expected = "a screen size (a whole number of pixels from {min} to {max})",
+     .help = "screen size in pixels (default {default})"},
+    {.name = "--windowed", .flag = &CommandLine::windowed,
+     .help = "play in a resizable window at the --res size, no display-mode switch"},
+    {.name = "--vsync", .flag = &CommandLine::vsync,
+     .help = "wait for the display at every frame (default: draw as fast as possible)"},
+    {.name = "--start", .value = "BEAT", .kind = Kind::Beat, .beat = &CommandLine::startBeat, .max = demoBeats,
+     .expected = beatExpected, .help = "start at this beat, {min} to {max}, fractions allowed (default {default})"},
+    {.name = "--capture", .value = "FILE", .kind = Kind::File, .text = &CommandLine::captureFile,
+     .expected = "a file name for the video",
+     .help = "render to a video file through ffmpeg instead of playing, no sound device:\n"
+             ".mp4, .mkv, .mov (H.264 + AAC) or .webm (VP9 + Opus); overwritten if it exists;\n"
+             "NAME.png: pictures NAME_00000.png, ... numbered by frame, no sound;\n"
+             "-: raw frames on standard output (B, G, R, A; rows bottom first), no sound"},
+    {.name = "--fps", .value = "N", .kind = Kind::Whole, .whole = &CommandLine::fps, .min = 1, .max = maxFps,
+     .expected = "a frame rate (a whole number from {min} to {max})",
+     .help = "frames a second of --capture, {min} to {max} (default {default})"},
+    {.name = "--end", .value = "BEAT", .kind = Kind::Beat, .beat = &CommandLine::endBeat, .expected = beatExpected,
+     .help = "end --capture before this beat, after --start (default: the end)"},
+    {.name = "--crf", .value = "N", .kind = Kind::Whole, .whole = &CommandLine::crf, .max = maxCrf, .captureOnly = true,
+     .expected = "a quality (a whole number from {min} to {max}; H.264 takes 0 to 51)",
+     .help = "constant quality of --capture, lower is better: H.264 0 to 51 (default 18),\n"
+             "VP9 {min} to {max} (default 24)"},
+    {.name = "--preset", .value = "NAME", .kind = Kind::Preset, .text = &CommandLine::preset, .captureOnly = true,
+     .expected = "a preset ({presets})", .help = "encoder speed of --capture: {presets}"},
+    {.name = "--supersample", .value = "N", .kind = Kind::Whole, .whole = &CommandLine::supersample, .min = 1,
+     .max = maxSupersample, .captureOnly = true,
+     .expected = "a supersampling factor (a whole number from {min} to {max})",
+     .help = "draw --capture at N times --res and scale it down, {min} to {max} (default {default})"},
+    {.name = "--renderers", .value = "N", .kind = Kind::Whole, .whole = &CommandLine::renderers, .min = 1,
+     .max = maxRenderers, .captureOnly = true,
+     .expected = "a number of renderers (a whole number from {min} to {max})",
+     .help = "processes that draw --capture, each every Nth frame, {min} to {max} (default 2 on a machine of two "
+             "or more cores, else 1); the frames are the same"},
+    {.name = "--share", .value = "I/N", .kind = Kind::Share, .whole = &CommandLine::share,
+     .second = &CommandLine::shares, .max = maxRenderers, .captureOnly = true,
+     .expected = "a share I/N of the frames ({min} <= I < N <= {max}, such as 1/2)",
+     .help = "with --capture -: draw only every Nth frame from the Ith, {min} <= I < N <= {max}"},
+    {.name = "--help", .flag = &CommandLine::help, .help = "print this help and exit (also -h)"},
+    {.name = "--version", .flag = &CommandLine::version, .help = "print the name, version and build type and exit"},
+};
+
+// The encoderPresets names: "a, b (default), c" in the help, "a, b or c" in a refusal.
+std::string presetNames(bool help) {
+  std::string names;
+  for (std::size_t k = 0; k < std::size(encoderPresets); ++k) {
+    if (k > 0) names += !help && k + 1 == std::size(encoderPresets) ? " or " : ", ";
+    names += encoderPresets[k];
+    if (help && k == defaultEncoderPreset) names += " (default)";
   }
-  if (value < min) return false;
+  return names;
+}
+
+// `text` with the row's placeholders replaced.
+std::string filled(const Option& row, std::string text, bool help) {
+  const CommandLine defaults;
+  std::string byDefault = row.whole ? std::to_string(defaults.*row.whole) : "";
+  if (row.beat) byDefault = beatText(defaults.*row.beat);
+  if (row.kind == Kind::Size) byDefault += " " + std::to_string(defaults.*row.second);
+  const std::pair<std::string, std::string> fields[] = {{"{min}", std::to_string(row.min)},
+                                                        {"{max}", std::to_string(row.max)},
+                                                        {"{default}", byDefault},
+                                                        {"{presets}", presetNames(help)}};
+  for (const auto& [placeholder, value] : fields) {
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+      text.replace(at, placeholder.size(), value);
+    }
+  }
+  return text;
+}
+
+// A whole decimal number from `min` to `max`, nothing else ("007" is 7).
+bool parseWhole(std::string_view text, int min, int max, int* out) {
+  long long value = 0;
+  if (text.empty() || text.find_first_not_of(digits) != text.npos ||
+      std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc() || value < min || value > max) {
+    return false;
+  }
   *out = static_cast<int>(value);
   return true;
 }
 
-// Decimal digits with at most one '.', at least one digit, up to maxStartBeat ("12", "7.5",
-// ".25", "3."). No sign, exponent, hexadecimal, "inf" or "nan".
-bool parseBeat(const char* text, double* out) {
-  if (!text) return false;
-  int digits = 0;
-  int points = 0;
-  for (const char* p = text; *p; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      ++digits;
-    } else if (*p == '.') {
-      ++points;
-    } else {
-      return false;
+// A row's one value into its field; false when it is not a value of the row's kind.
+bool parseValue(const Option& row, const char* value, bool attached, CommandLine& line) {
+  if (!value) return false;
+  const std::string_view typed = value;
+  switch (row.kind) {
+    case Kind::Whole:
+      return parseWhole(value, row.min, row.max, &(line.*row.whole));
+    case Kind::Beat: {  // digits with at most one '.' ("12", "7.5", ".25", "3."): no sign, exponent, inf or nan
+      if (typed.find_first_not_of(".0123456789") != typed.npos || typed.find_first_of(digits) == typed.npos ||
+          std::count(typed.begin(), typed.end(), '.') > 1) {
+        return false;
+      }
+      const double beat = std::strtod(value, nullptr);
+      if (!(beat <= maxStartBeat)) return false;
+      line.*row.beat = beat;
+      return true;
     }
+    case Kind::Share: {  // "I/N", min <= I < N <= max
+      const std::size_t slash = typed.find('/');
+      int i = 0;
+      int n = 0;
+      if (slash == typed.npos || !parseWhole(typed.substr(0, slash), row.min, row.max, &i) ||
+          !parseWhole(typed.substr(slash + 1), 1, row.max, &n) || i >= n) {
+        return false;
+      }
+      line.*row.whole = i;
+      line.*row.second = n;
+      return true;
+    }
+    case Kind::File:  // not empty; as the next argument, not an option (a value forgotten before it)
+      if (typed.empty() || (!attached && typed.starts_with("--"))) return false;
+      break;
+    case Kind::Preset:
+      if (std::find(std::begin(encoderPresets), std::end(encoderPresets), typed) == std::end(encoderPresets)) {
+        return false;
+      }
+      break;
+    case Kind::Flag:
+    case Kind::Size:
+      return false;
   }
-  if (digits == 0 || points > 1) return false;
-  const double value = std::strtod(text, nullptr);
-  if (!(value <= maxStartBeat)) return false;
-  *out = value;
+  line.*row.text = value;  // File, Preset: as typed
   return true;
 }
 
-// "I/N" with whole numbers 0 <= I < N <= maxRenderers.
-bool parseShare(const char* text, int* share, int* shares) {
-  if (!text) return false;
-  const char* slash = std::strchr(text, '/');
-  if (!slash) return false;
-  const std::string first(text, slash);
-  int i = 0;
-  int n = 0;
-  if (!parseWhole(first.c_str(), 0, maxRenderers, &i) || !parseWhole(slash + 1, 1, maxRenderers, &n) || i >= n) {
-    return false;
-  }
-  *share = i;
-  *shares = n;
-  return true;
-}
-
-struct Option {
-  const char* name;
-  const char* value;  // name of the value in the help, or null for a flag
-  const char* help;   // lines after the first are indented under the first
-};
-
-const Option options[] = {
-    {"--res", "W H", "screen size in pixels (default 1920 1080)"},
-    {"--windowed", nullptr, "play in a resizable window at the --res size, no display-mode switch"},
-    {"--vsync", nullptr, "wait for the display at every frame (default: draw as fast as possible)"},
-    {"--start", "BEAT", "start at this beat, 0 to 304, fractions allowed (default 0)"},
-    {"--capture", "FILE",
-     "render to a video file through ffmpeg instead of playing, no sound device:\n"
-     ".mp4, .mkv, .mov (H.264 + AAC) or .webm (VP9 + Opus); overwritten if it exists;\n"
-     "NAME.png: pictures NAME_00000.png, ... numbered by frame, no sound;\n"
-     "-: raw frames on standard output (B, G, R, A; rows bottom first), no sound"},
-    {"--fps", "N", "frames a second of --capture, 1 to 240 (default 60)"},
-    {"--end", "BEAT", "end --capture before this beat, after --start (default: the end)"},
-    {"--crf", "N",
-     "constant quality of --capture, lower is better: H.264 0 to 51 (default 18),\n"
-     "VP9 0 to 63 (default 24)"},
-    {"--preset", "NAME",
-     "encoder speed of --capture: ultrafast, superfast, veryfast (default), faster,\n"
-     "fast, medium, slow, slower, veryslow"},
-    {"--supersample", "N", "draw --capture at N times --res and scale it down, 1 to 4 (default 1)"},
-    {"--renderers", "N",
-     "processes that draw --capture, each every Nth frame, 1 to 4 (default 2 on a\n"
-     "machine of two or more cores, else 1); the frames are the same"},
-    {"--share", "I/N", "with --capture -: draw only every Nth frame from the Ith, 0 <= I < N <= 4"},
-    {"--help", nullptr, "print this help and exit (also -h)"},
-    {"--version", nullptr, "print the name, version and build type and exit"},
-};
-
-const char* const keys[] = {
-    "Escape        quit",
-    "Left / Up     seek forward 0.25 s / 2.5 s",
-    "Right / Down  seek back 0.25 s / 2.5 s",
-    "Alt+Enter     fullscreen / windowed",
-    "Alt+F4        close the window",
-};
-
-const Option* findOption(std::string_view name) {
-  for (const Option& option : options) {
-    if (name == option.name) return &option;
-  }
-  return nullptr;
+// "use --res 1280 720" for "1280x720" (also with X, * or , between), else "".
+std::string resHint(std::string_view value) {
+  const std::size_t cross = value.find_first_not_of(digits);
+  if (cross == 0 || cross == value.npos || std::string_view("xX*,").find(value[cross]) == value.npos) return "";
+  const std::string_view height = value.substr(cross + 1);
+  if (height.empty() || height.find_first_not_of(digits) != height.npos) return "";
+  return "use --res " + std::string(value.substr(0, cross)) + " " + std::string(height);
 }
 
 // Edits between two words: insertions, deletions, substitutions and swaps of two neighbouring
@@ -147,23 +217,17 @@ const Option* nearMiss(std::string_view name) {
   return best;
 }
 
-void refuse(CommandLine& line, const char* option, const char* value, const char* expected) {
-  line.valid = false;
-  line.error = std::string(option) + ": ";
-  line.error += value ? std::string("'") + value + "' is not " + expected : std::string("missing ") + expected;
+// "--fps: '0' is not a frame rate (...)", or "--fps: missing a frame rate (...)" without a value.
+std::string refusal(const Option& row, const char* value) {
+  const std::string expected = filled(row, row.expected, false);
+  return std::string(row.name) + ": " +
+         (value ? "'" + std::string(value) + "' is not " + expected : "missing " + expected);
 }
 
-// "use --res 1280 720" for "1280x720" (also with X, * or , between), else "".
-std::string resHint(const char* value) {
-  const char* p = value;
-  while (*p >= '0' && *p <= '9') ++p;
-  const std::size_t width = static_cast<std::size_t>(p - value);
-  if (width == 0 || !*p || !std::strchr("xX*,", *p)) return "";
-  const char* height = p + 1;
-  const char* q = height;
-  while (*q >= '0' && *q <= '9') ++q;
-  if (q == height || *q) return "";
-  return "use --res " + std::string(value, width) + " " + height;
+CommandLine refuse(CommandLine& line, const std::string& error) {
+  line.valid = false;
+  line.error = error;
+  return line;
 }
 
 }  // namespace
@@ -176,116 +240,65 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) line.help = true;
     if (std::strcmp(argv[i], "--version") == 0) line.version = true;
   }
-  std::string startText = "0";  // the values as typed, for the --end refusal
-  std::string endText;
+  const char* startText = "0";  // the values as typed, for the --end refusal
+  const char* endText = "";
   for (int i = 0; i < argc; ++i) {
     const char* arg = argv[i];
     const std::string_view whole(arg);
     const std::size_t equals = whole.find('=');
     const std::string name(whole.substr(0, equals));
     const char* attached = equals == std::string_view::npos ? nullptr : arg + equals + 1;  // --opt=VALUE
-    const Option* option = findOption(name);
-    if (i > 0 && whole.rfind("--", 0) == 0 && !option) {
+    const Option* row =
+        std::find_if(std::begin(options), std::end(options), [&](const Option& option) { return name == option.name; });
+    if (row == std::end(options)) row = nullptr;
+    if (i > 0 && whole.starts_with("--") && !row) {
       if (const Option* meant = nearMiss(name)) {
-        line.valid = false;
-        line.error = name + ": unknown option; did you mean " + meant->name + "?";
-        return line;
+        return refuse(line, name + ": unknown option; did you mean " + meant->name + "?");
       }
       line.warnings.push_back(std::string("warning: ignoring unknown option ") + arg);
       continue;
     }
-    if (!option) continue;
-    if (attached && !option->value) {
-      line.valid = false;
-      line.error = name + ": takes no value ('" + arg + "')";
-      return line;
+    if (!row) continue;
+    if (row->kind == Kind::Flag) {
+      if (attached) return refuse(line, name + ": takes no value ('" + arg + "')");
+      line.*row->flag = true;
+      continue;
     }
-    if (name == "--res") {
+    if (row->kind == Kind::Size) {  // two values, not consumed: a missing one keeps the size in force
+      const std::string hint = resHint(attached ? attached : i + 1 < argc ? argv[i + 1] : "");
       if (attached) {
-        line.valid = false;
-        const std::string hint = resHint(attached);
-        line.error = std::string(arg) + ": the width and height are two arguments; " +
-                     (hint.empty() ? "use --res W H" : hint);
-        return line;
+        return refuse(line, std::string(arg) + ": the width and height are two arguments; " +
+                                (hint.empty() ? "use --res W H" : hint));
       }
-      int* targets[2] = {&line.width, &line.height};
       for (int k = 0; k < 2 && i + 1 + k < argc; ++k) {
-        const char* value = argv[i + 1 + k];
-        if (!parseWhole(value, 1, maxScreenSize, targets[k])) {
-          line.valid = false;
-          line.error = std::string("--res: '") + value + "' is not a screen size (a whole number of pixels from 1 to " +
-                       std::to_string(maxScreenSize) + ")";
-          if (k == 0 && !resHint(value).empty()) line.error += "; " + resHint(value);
-          return line;
+        if (!parseWhole(argv[i + 1 + k], row->min, row->max, &(line.*(k == 0 ? row->whole : row->second)))) {
+          return refuse(line, refusal(*row, argv[i + 1 + k]) + (k == 0 && !hint.empty() ? "; " + hint : ""));
         }
       }
       continue;
     }
-    if (name == "--windowed") line.windowed = true;
-    if (name == "--vsync") line.vsync = true;
-    if (!option->value) continue;
-    // An option of one value: --opt=VALUE, or --opt VALUE consuming the next argument.
+    // One value: --opt=VALUE, or --opt VALUE consuming the next argument.
     const char* value = attached ? attached : (i + 1 < argc ? argv[i + 1] : nullptr);
     if (!attached) ++i;
-    if (name == "--capture") {
-      if (!value || !*value || (!attached && std::strncmp(value, "--", 2) == 0)) {
-        refuse(line, option->name, value, "a file name for the video");
-        return line;
-      }
-      line.captureFile = value;
-    } else if (name == "--fps") {
-      if (!parseWhole(value, 1, maxFps, &line.fps)) {
-        refuse(line, option->name, value, "a frame rate (a whole number from 1 to 240)");
-        return line;
-      }
-    } else if (name == "--crf") {
-      if (!parseWhole(value, 0, maxCrf, &line.crf)) {
-        refuse(line, option->name, value, "a quality (a whole number from 0 to 63; H.264 takes 0 to 51)");
-        return line;
-      }
-    } else if (name == "--preset") {
-      const auto known = std::find_if(std::begin(encoderPresets), std::end(encoderPresets),
-                                      [&](const char* preset) { return value && std::strcmp(value, preset) == 0; });
-      if (known == std::end(encoderPresets)) {
-        refuse(line, option->name, value,
-               "a preset (ultrafast, superfast, veryfast, faster, fast, medium, slow, slower or veryslow)");
-        return line;
-      }
-      line.preset = *known;
-    } else if (name == "--supersample") {
-      if (!parseWhole(value, 1, maxSupersample, &line.supersample)) {
-        refuse(line, option->name, value, "a supersampling factor (a whole number from 1 to 4)");
-        return line;
-      }
-    } else if (name == "--renderers") {
-      if (!parseWhole(value, 1, maxRenderers, &line.renderers)) {
-        refuse(line, option->name, value, "a number of renderers (a whole number from 1 to 4)");
-        return line;
-      }
-    } else if (name == "--share") {
-      if (!parseShare(value, &line.share, &line.shares)) {
-        refuse(line, option->name, value, "a share I/N of the frames (0 <= I < N <= 4, such as 1/2)");
-        return line;
-      }
-    } else if (name == "--start") {
-      if (!parseBeat(value, &line.startBeat)) {
-        refuse(line, option->name, value, "a beat (a number from 0 on, such as 96 or 100.5)");
-        return line;
-      }
-      startText = value;
-    } else if (name == "--end") {
-      if (!parseBeat(value, &line.endBeat)) {
-        refuse(line, option->name, value, "a beat (a number from 0 on, such as 96 or 100.5)");
-        return line;
-      }
-      endText = value;
-    }
+    if (!parseValue(*row, value, attached, line)) return refuse(line, refusal(*row, value));
+    if (row->beat == &CommandLine::startBeat) startText = value;
+    if (row->beat == &CommandLine::endBeat) endText = value;
   }
   if (line.endBeat <= line.startBeat) {
-    line.valid = false;
-    line.error = "--end: '" + endText + "' is not after the start (--start " + startText + ")";
+    return refuse(line, std::string("--end: '") + endText + "' is not after the start (--start " + startText + ")");
   }
   return line;
+}
+
+const char* captureOnlyOption(const CommandLine& line) {
+  const CommandLine defaults;
+  for (const Option& row : options) {
+    const bool given = (row.whole && line.*row.whole != defaults.*row.whole) ||
+                       (row.second && line.*row.second != defaults.*row.second) ||
+                       (row.text && line.*row.text != defaults.*row.text);
+    if (row.captureOnly && given && line.captureFile.empty()) return row.name;
+  }
+  return nullptr;
 }
 
 std::string helpText() {
@@ -293,20 +306,29 @@ std::string helpText() {
       "usage: demo [options]   (--start=96 is --start 96; --res takes W and H as two arguments)\n"
       "The data (mzk.mp3, the shaders, Texts/) is read from the current directory, else from the\n"
       "program's folder or its data/ folder, else from the installed data folder.\n";
-  constexpr std::size_t helpColumn = 20;
+  const std::string indent(helpColumn, ' ');
   for (const Option& option : options) {
-    std::string head = std::string("  ") + option.name;
-    if (option.value) head += std::string(" ") + option.value;
-    head.resize(helpColumn, ' ');
-    for (const char* c = option.help; *c; ++c) {
-      head += *c;
-      if (*c == '\n') head += std::string(helpColumn, ' ');
+    std::string entry = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
+    entry.resize(helpColumn, ' ');
+    for (const char c : filled(option, option.help, true)) entry += c == '\n' ? "\n" + indent : std::string(1, c);
+    // A line longer than helpWidth breaks at its last space that keeps it within.
+    for (std::size_t start = 0; start < entry.size();) {
+      std::size_t end = std::min(entry.find('\n', start), entry.size());
+      if (end - start > helpWidth) {
+        end = entry.rfind(' ', start + helpWidth);
+        entry.replace(end, 1, "\n" + indent);
+      }
+      start = end + 1;
     }
-    text += head + "\n";
+    text += entry + "\n";
   }
-  text += "keys:\n";
-  for (const char* key : keys) text += std::string("  ") + key + "\n";
-  return text;
+  return text +
+         "keys:\n"
+         "  Escape        quit\n"
+         "  Left / Up     seek forward 0.25 s / 2.5 s\n"
+         "  Right / Down  seek back 0.25 s / 2.5 s\n"
+         "  Alt+Enter     fullscreen / windowed\n"
+         "  Alt+F4        close the window\n";
 }
 
 std::string beatText(double beat) {

@@ -5,6 +5,7 @@
 // argument after it ("--fps 30"). Arguments that do not start with "--" are ignored, "-h" but
 // one. An unknown "--" option near a known one (a typo, or its first letters) is refused with
 // "did you mean"; any other is ignored with a warning.
+#include <cstddef>
 #include <limits>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ struct CommandLine {
 // the --start (in force after every option, whatever their order) is refused.
 CommandLine parseCommandLine(int argc, const char* const* argv, int width, int height);
 
+// Without --capture: the first of the options that apply to a capture only (--crf, --preset,
+// --supersample, --renderers, --share, in this order) whose value is not its default; else null.
+const char* captureOnlyOption(const CommandLine& line);
+
 // Every option, one line each, then the keys.
 std::string helpText();
 
@@ -58,4 +63,5 @@ inline constexpr int maxRenderers = 4;
 // The names --preset takes, fastest first (libx264's presets; capture/capture_format.h maps them for VP9).
 inline constexpr const char* encoderPresets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
                                                  "medium",    "slow",      "slower",   "veryslow"};
+inline constexpr std::size_t defaultEncoderPreset = 2;  // the one both encoders take when none is given
 inline constexpr double maxStartBeat = 1.0e9;  // keeps beat x 70560 bytes far inside 64 bits

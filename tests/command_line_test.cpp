@@ -356,6 +356,97 @@ TEST(CommandLine, HelpListsEveryOptionOnItsOwnLineAndTheKeys) {
   for (const char* key : {"Escape", "Left", "Up", "Right", "Down", "Alt+Enter", "Alt+F4"}) EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 
+// Each whole-number option takes its limits, lands in its own field, and a refusal names the limits.
+TEST(CommandLine, WholeNumberLimitsPerOption) {
+  const struct {
+    const char* option;
+    int CommandLine::*field;
+    int min;
+    int max;
+  } cases[] = {
+      {"--fps", &CommandLine::fps, 1, maxFps},
+      {"--crf", &CommandLine::crf, 0, maxCrf},
+      {"--supersample", &CommandLine::supersample, 1, maxSupersample},
+      {"--renderers", &CommandLine::renderers, 1, maxRenderers},
+      {"--res", &CommandLine::width, 1, maxScreenSize},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::string limits = "from " + std::to_string(c.min) + " to " + std::to_string(c.max);
+    for (const int value : {c.min, c.max}) {
+      const std::string text = std::to_string(value);
+      const char* args[] = {"demo", c.option, text.c_str()};
+      const CommandLine line = parseCommandLine(3, args, 1920, 1080);
+      EXPECT_TRUE(line.valid) << line.error;
+      EXPECT_EQ(line.*c.field, value);
+    }
+    for (const int value : {c.min - 1, c.max + 1}) {
+      const std::string text = std::to_string(value);
+      const char* args[] = {"demo", c.option, text.c_str()};
+      const CommandLine line = parseCommandLine(3, args, 1920, 1080);
+      EXPECT_FALSE(line.valid);
+      EXPECT_NE(line.error.find(limits), std::string::npos) << line.error;
+    }
+  }
+}
+
+// The entries whose text shows limits, defaults or the preset names, wrapped as they were.
+TEST(CommandLine, HelpEntriesShowLimitsDefaultsAndPresets) {
+  const std::string help = helpText();
+  for (const char* entry : {
+           "  --res W H         screen size in pixels (default 1920 1080)\n",
+           "  --start BEAT      start at this beat, 0 to 304, fractions allowed (default 0)\n",
+           "  --fps N           frames a second of --capture, 1 to 240 (default 60)\n",
+           "  --crf N           constant quality of --capture, lower is better: H.264 0 to 51 (default 18),\n"
+           "                    VP9 0 to 63 (default 24)\n",
+           "  --preset NAME     encoder speed of --capture: ultrafast, superfast, veryfast (default), faster,\n"
+           "                    fast, medium, slow, slower, veryslow\n",
+           "  --supersample N   draw --capture at N times --res and scale it down, 1 to 4 (default 1)\n",
+           "  --renderers N     processes that draw --capture, each every Nth frame, 1 to 4 (default 2 on a\n"
+           "                    machine of two or more cores, else 1); the frames are the same\n",
+           "  --share I/N       with --capture -: draw only every Nth frame from the Ith, 0 <= I < N <= 4\n",
+       }) {
+    EXPECT_NE(help.find(entry), std::string::npos) << entry;
+  }
+}
+
+TEST(CommandLine, EveryPresetNameIsTakenAndListedInTheRefusal) {
+  for (const char* preset : encoderPresets) {
+    const char* args[] = {"demo", "--preset", preset};
+    EXPECT_EQ(parseCommandLine(3, args, 1920, 1080).preset, preset);
+  }
+  const char* args[] = {"demo", "--preset=placebo"};
+  EXPECT_EQ(parseCommandLine(2, args, 1920, 1080).error,
+            "--preset: 'placebo' is not a preset (ultrafast, superfast, veryfast, faster, fast, medium, slow, slower "
+            "or veryslow)");
+}
+
+// Without --capture, the first capture-only option not at its default, in the order of the help.
+TEST(CommandLine, CaptureOnlyOption) {
+  const struct {
+    std::vector<const char*> args;
+    const char* option;  // or null
+  } cases[] = {
+      {{"demo", "--fps", "30", "--end", "5", "--start", "1"}, nullptr},
+      {{"demo", "--supersample", "1", "--share", "0/1"}, nullptr},  // the defaults
+      {{"demo", "--crf", "18"}, "--crf"},
+      {{"demo", "--preset", "slow"}, "--preset"},
+      {{"demo", "--supersample", "2"}, "--supersample"},
+      {{"demo", "--renderers", "1"}, "--renderers"},
+      {{"demo", "--share", "1/2"}, "--share"},
+      {{"demo", "--share", "1/2", "--renderers", "2", "--supersample", "2", "--preset", "slow"}, "--preset"},
+      {{"demo", "--share", "1/2", "--crf", "0"}, "--crf"},
+      {{"demo", "--share", "1/2", "--crf", "0", "--capture", "x.mp4"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
+    ASSERT_TRUE(line.valid) << line.error;
+    const char* option = captureOnlyOption(line);
+    EXPECT_STREQ(option, c.option);
+  }
+}
+
 // round(beat x 70560), then down to a whole 4-byte sample frame.
 TEST(CommandLine, StartPositionInBytes) {
   const struct {
