@@ -20,12 +20,21 @@ Mesh::~Mesh() {
   glDeleteBuffers(1, &indexBuffer);
 }
 
-void Mesh::draw(GLuint program) {
-  const Mat4 normalMatrix = Mat4::transposed(Mat4::inverse(normalSource));
+namespace {
 
+// Formed as the inverse transpose of the identity, not written out: its -0 entries are part of
+// the uniform values sent.
+const Mat4& normalMatrix() {
+  static const Mat4 matrix = Mat4::transposed(Mat4::inverse(Mat4::identity()));
+  return matrix;
+}
+
+}  // namespace
+
+void Mesh::draw(GLuint program) {
   // Locations are looked up by name at every draw; -1 (not in the program) is passed on.
   glUniformMatrix4fv(glGetUniformLocation(program, "modelMat"), 1, GL_TRUE, model.m);
-  glUniformMatrix4fv(glGetUniformLocation(program, "normalMat"), 1, GL_TRUE, normalMatrix.m);
+  glUniformMatrix4fv(glGetUniformLocation(program, "normalMat"), 1, GL_TRUE, normalMatrix().m);
   glUniform4fv(glGetUniformLocation(program, "materialAmb"), 1, ambient.data());
   glUniform4fv(glGetUniformLocation(program, "materialDiff"), 1, diffuse.data());
   glUniform4fv(glGetUniformLocation(program, "materialSpec"), 1, specular.data());
@@ -39,7 +48,4 @@ void Mesh::draw(GLuint program) {
   resetTransform();
 }
 
-void Mesh::resetTransform() {
-  model = Mat4::identity();
-  normalSource = Mat4::identity();
-}
+void Mesh::resetTransform() { model = Mat4::identity(); }

@@ -149,7 +149,7 @@ void CaptionImage::draw() {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
 
-  quad.bindAttributes(textShaderProgram);
+  quad.bindAttributes(programHandle(ProgramId::TextShader));
 
   // Fixed-function matrices: identity in a legacy context; a core context rejects the calls
   // (GL_INVALID_OPERATION, never read) and nothing changes.

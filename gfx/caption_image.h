@@ -37,7 +37,7 @@ CaptionPixels decodeCaptionPicture(const char* path);
 CaptionPixels decodeCaptionBytes(const unsigned char* bytes, std::size_t size, const char* name);
 
 // A full-screen caption picture (RGBA PNG, top row at v = 0) blended over the bound
-// framebuffer with textShaderProgram.
+// framebuffer with the TextShader program.
 class CaptionImage {
  public:
   // Declared before `quad`: the picture is decoded and uploaded first, so a picture that
@@ -49,6 +49,6 @@ class CaptionImage {
   // From a picture decoded beforehand; throws its error as CaptionLoadError.
   explicit CaptionImage(CaptionPixels picture);
   // Blends over the bound framebuffer (no depth test, no depth writes), then restores
-  // blending off, depth test on, depth writes on. textShaderProgram must be current.
+  // blending off, depth test on, depth writes on. The TextShader program must be current.
   void draw();
 };

@@ -2,40 +2,44 @@
 
 #include "gfx/shader_program.h"
 
-GLuint phongProgram = 0;
-GLuint screenQuadProgram = 0;
-GLuint chromaticAberrationProgram = 0;
-GLuint textShaderProgram = 0;
-GLuint postIntroProgram = 0;
-GLuint postEffect0Program = 0;
-GLuint postCityProgram = 0;
-GLuint postEffect1Program = 0;
-GLuint postArcProgram = 0;
-GLuint postCylinderFieldProgram = 0;
-GLuint postEndProgram = 0;
-
-// Build order. File names are relative to the working directory.
-const ProgramRow programTable[programCount] = {
-    {&phongProgram, "phong.vert", "phong.frag"},
-    {&screenQuadProgram, "screenquad.vert", "screenquad.frag"},
-    {&chromaticAberrationProgram, "screenquad.vert", "chromaticaberration.frag"},
-    {&textShaderProgram, "screenquad.vert", "textshader.frag"},
-    {&postIntroProgram, "screenquad.vert", "post_intro.frag"},
-    {&postEffect0Program, "screenquad.vert", "post_effect0.frag"},
-    {&postCityProgram, "screenquad.vert", "post_city.frag"},
-    {&postEffect1Program, "screenquad.vert", "post_effect1.frag"},
-    {&postArcProgram, "screenquad.vert", "post_arc.frag"},
-    {&postCylinderFieldProgram, "screenquad.vert", "post_cylinderfield.frag"},
-    {&postEndProgram, "screenquad.vert", "post_end.frag"},
+constexpr ProgramRow programTable[programCount] = {
+    {ProgramId::Phong, "phong.vert", "phong.frag"},
+    {ProgramId::ScreenQuad, "screenquad.vert", "screenquad.frag"},
+    {ProgramId::ChromaticAberration, "screenquad.vert", "chromaticaberration.frag"},
+    {ProgramId::TextShader, "screenquad.vert", "textshader.frag"},
+    {ProgramId::PostIntro, "screenquad.vert", "post_intro.frag"},
+    {ProgramId::PostEffect0, "screenquad.vert", "post_effect0.frag"},
+    {ProgramId::PostCity, "screenquad.vert", "post_city.frag"},
+    {ProgramId::PostEffect1, "screenquad.vert", "post_effect1.frag"},
+    {ProgramId::PostArc, "screenquad.vert", "post_arc.frag"},
+    {ProgramId::PostCylinderField, "screenquad.vert", "post_cylinderfield.frag"},
+    {ProgramId::PostEnd, "screenquad.vert", "post_end.frag"},
 };
 
-static_assert(static_cast<int>(ProgramId::PostEnd) == programCount - 1);
+namespace {
+
+// A missing row leaves a zero row (id Phong) in its place.
+constexpr bool everyRowAtItsId() {
+  for (int i = 0; i < programCount; ++i) {
+    if (static_cast<int>(programTable[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(everyRowAtItsId(), "programTable: row i must be the program of ProgramId i");
+
+GLuint handles[programCount] = {};  // by id
+
+int indexOf(ProgramId id) { return static_cast<int>(id); }
+
+}  // namespace
 
 void buildPrograms() {
   ShaderProgram builder;
   for (const ProgramRow& row : programTable) {
-    builder.build(row.vertexFile, row.fragmentFile, row.handle);
+    builder.build(row.vertexFile, row.fragmentFile, &handles[indexOf(row.id)]);
   }
 }
 
-GLuint programHandle(ProgramId id) { return *programTable[static_cast<int>(id)].handle; }
+GLuint programHandle(ProgramId id) { return handles[indexOf(id)]; }
+
+void setProgramHandle(ProgramId id, GLuint handle) { handles[indexOf(id)] = handle; }

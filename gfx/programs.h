@@ -3,30 +3,21 @@
 
 #include "gfx/program_id.h"
 
-// The eleven program handles. 0 until built, and 0 for the whole run when a compilation of
-// the row fails; a failed link leaves the unlinked program's handle.
-extern GLuint phongProgram;
-extern GLuint screenQuadProgram;
-extern GLuint chromaticAberrationProgram;
-extern GLuint textShaderProgram;
-extern GLuint postIntroProgram;
-extern GLuint postEffect0Program;
-extern GLuint postCityProgram;
-extern GLuint postEffect1Program;
-extern GLuint postArcProgram;
-extern GLuint postCylinderFieldProgram;
-extern GLuint postEndProgram;
-
+// A program and its two shader files, relative to the working directory.
 struct ProgramRow {
-  GLuint* handle;
+  ProgramId id;
   const char* vertexFile;
   const char* fragmentFile;
 };
-inline constexpr int programCount = 11;
+inline constexpr int programCount = static_cast<int>(ProgramId::PostEnd) + 1;
+// The eleven programs in build order; row i is the program of id i.
 extern const ProgramRow programTable[programCount];
 
 // Builds every row of the table in order with one ShaderProgram builder.
 void buildPrograms();
 
-// The handle of a program's row, as it stands now (0 before buildPrograms).
+// A program's handle as it stands now: 0 until built, and 0 for the whole run when a
+// compilation of its row fails; a failed link leaves the unlinked program's handle.
 GLuint programHandle(ProgramId id);
+// Puts a program built elsewhere in the id's place (tests that build their own shaders).
+void setProgramHandle(ProgramId id, GLuint handle);

@@ -18,7 +18,6 @@ static_assert(sizeof(QuadVertex) == 56, "QuadVertex is 56 bytes");
 class ScreenQuad {
  public:
   static constexpr int vertexSlots = 36;  // 36 * 56 = 2016 bytes uploaded
-  int triangleCount = 2;
   QuadVertex vertexData[vertexSlots] = {};
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;

@@ -8,7 +8,7 @@
 
 namespace {
 
-// Size of the buffer that printInfo fetches the program log into; longer logs are cut to
+// Size of the buffer that printShortLog fetches the program log into; longer logs are cut to
 // 1023 characters and the terminator.
 constexpr GLsizei reportLogSize = 1024;
 
@@ -44,6 +44,37 @@ void printShortLog(GLuint program) {
   GLsizei written = 0;
   glGetProgramInfoLog(program, reportLogSize, &written, log);
   std::fprintf(stderr, "Shader log: %s\n", log);
+}
+
+// The build report of a link attempt, on standard error: the validation line and short log
+// (validation is never requested, so the status reads as the driver's initial value), the short
+// log again, then the five counts.
+void printBuildReport(GLuint program) {
+  GLint validateStatus = GL_FALSE;
+  glGetProgramiv(program, GL_VALIDATE_STATUS, &validateStatus);
+  if (validateStatus != GL_TRUE) {
+    std::fprintf(stderr, "shader is not valid status = %d \n", validateStatus);
+    printShortLog(program);
+  }
+
+  printShortLog(program);
+
+  struct CountLine {
+    GLenum query;
+    const char* format;
+  };
+  static constexpr CountLine countLines[] = {
+      {GL_ATTACHED_SHADERS, "shader number of attached shaders= %d \n"},
+      {GL_ACTIVE_ATTRIBUTES, "shader number of active attributes= %d \n"},
+      {GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, "shader maximum name length of an active attriute= %d \n"},
+      {GL_ACTIVE_UNIFORMS, "shader number of active uniforms= %d \n"},
+      {GL_ACTIVE_UNIFORM_MAX_LENGTH, "shader maximum name length of an active uniform= %d \n"},
+  };
+  for (const CountLine& line : countLines) {
+    GLint value = 0;
+    glGetProgramiv(program, line.query, &value);
+    std::fprintf(stderr, line.format, value);
+  }
 }
 
 }  // namespace
@@ -122,40 +153,10 @@ int ShaderProgram::link(GLuint vertexShader, GLuint fragmentShader, GLuint* outP
     std::fprintf(stderr, "Error when creating a shader program \n");
     printFullLog(id, true);
   }
-  printInfo();
+  printBuildReport(id);
   // Published also after a failed link: the handle of the unlinked program.
   if (outProgram) *outProgram = id;
   return result;
-}
-
-int ShaderProgram::printInfo() {
-  // Validation is never requested, so the status reads as the driver's initial value.
-  GLint validateStatus = GL_FALSE;
-  glGetProgramiv(id, GL_VALIDATE_STATUS, &validateStatus);
-  if (validateStatus != GL_TRUE) {
-    std::fprintf(stderr, "shader is not valid status = %d \n", validateStatus);
-    printShortLog(id);
-  }
-
-  printShortLog(id);
-
-  struct CountLine {
-    GLenum query;
-    const char* format;
-  };
-  static constexpr CountLine countLines[] = {
-      {GL_ATTACHED_SHADERS, "shader number of attached shaders= %d \n"},
-      {GL_ACTIVE_ATTRIBUTES, "shader number of active attributes= %d \n"},
-      {GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, "shader maximum name length of an active attriute= %d \n"},
-      {GL_ACTIVE_UNIFORMS, "shader number of active uniforms= %d \n"},
-      {GL_ACTIVE_UNIFORM_MAX_LENGTH, "shader maximum name length of an active uniform= %d \n"},
-  };
-  for (const CountLine& line : countLines) {
-    GLint value = 0;
-    glGetProgramiv(id, line.query, &value);
-    std::fprintf(stderr, line.format, value);
-  }
-  return 0;
 }
 
 void ShaderProgram::build(const char* vertexPath, const char* fragmentPath, GLuint* outProgram) {

@@ -10,9 +10,9 @@ struct ShaderProgram {
   GLuint id = 0;
 
   // 0 when linked; -1 otherwise. *outProgram (may be null) receives id after any completed
-  // link attempt, also a failed one; it is left untouched when attaching fails.
+  // link attempt, also a failed one; it is left untouched when attaching fails. A completed
+  // link attempt prints the build report (validation line, log, five counts) on standard error.
   int link(GLuint vertexShader, GLuint fragmentShader, GLuint* outProgram);
-  int printInfo();  // always 0
   // Compile vertex, then (only if that worked) fragment, then (only if both worked) link.
   void build(const char* vertexPath, const char* fragmentPath, GLuint* outProgram);
 };

@@ -31,6 +31,7 @@ void setFloat(GLuint program, const char* name, float value) {
 
 // The camera and the two lights; the same values every frame, set every frame all the same.
 void setLightingUniforms() {
+  const GLuint phongProgram = programHandle(ProgramId::Phong);
   glUseProgram(phongProgram);
   setMat4(phongProgram, "viewMat", sceneCamera->viewMatrix());
   setMat4(phongProgram, "projMat", sceneCamera->projectionMatrix());
@@ -71,7 +72,7 @@ void beginFrame() {
 void drawFrame(double beat) {
   setLightingUniforms();
   const TimelineStep step = timelineStep(beat);
-  MeshDrawSink meshes(phongProgram);
+  MeshDrawSink meshes(programHandle(ProgramId::Phong));
   step.scene(step.sceneTime, meshes);
   if (step.particles) drawParticleLayer(beat, meshes);
   if (step.quit) {
@@ -79,7 +80,7 @@ void drawFrame(double beat) {
     return;
   }
   if (step.caption != 0) {
-    glUseProgram(textShaderProgram);
+    glUseProgram(programHandle(ProgramId::TextShader));
     captions[step.caption]->draw();
   }
   runPassChain(*step.finalProgram, step.sectionTime);
@@ -89,12 +90,13 @@ void runPassChain(ProgramId finalProgram, double sectionTime) {
   bindTarget(copyTarget->framebuffer);
   glClear(allBuffers);
 
-  glUseProgram(screenQuadProgram);
-  const GLint copySampler = glGetUniformLocation(screenQuadProgram, "renderedTexture");
+  const GLuint copyProgram = programHandle(ProgramId::ScreenQuad);
+  glUseProgram(copyProgram);
+  const GLint copySampler = glGetUniformLocation(copyProgram, "renderedTexture");
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneTarget->colorTexture);
   glUniform1i(copySampler, 0);
-  screenQuad->draw(screenQuadProgram);
+  screenQuad->draw(copyProgram);
 
   bindTarget(0);
   const GLuint program = programHandle(finalProgram);

@@ -10,12 +10,12 @@ void drawFrameAt(double beat);
 // clear colour; binds sceneTarget, sets its viewport and clears it; depth test on, GL_LESS.
 void beginFrame();
 
-// Into the bound sceneTarget: the lighting uniforms of phongProgram, then the timeline step of
+// Into the bound sceneTarget: the lighting uniforms of the Phong program, then the timeline step of
 // `beat` (its scene, its particle layer with the beat, its caption) and the pass chain with its
 // final program. Past the end posts the quit request instead: no caption, no passes, no swap.
 void drawFrame(double beat);
 
-// Copies sceneTarget into copyTarget with screenQuadProgram, draws copyTarget to the window
+// Copies sceneTarget into copyTarget with the ScreenQuad program, draws copyTarget to the window
 // with `finalProgram` ("resolution" = the screen size, "time" = sectionTime as a float), then
 // glUseProgram(0) and the swap.
 void runPassChain(ProgramId finalProgram, double sectionTime);

@@ -62,6 +62,7 @@ class CaptionImageTest : public testing::Test {
     ensureGlContext();
     textShaderProgram = buildTestProgram("text", copyVertexSource, uprightFragmentSource);
     ASSERT_NE(textShaderProgram, 0u);
+    setProgramHandle(ProgramId::TextShader, textShaderProgram);
     screenWidth = width;
     screenHeight = height;
     std::string error;
@@ -89,6 +90,7 @@ class CaptionImageTest : public testing::Test {
   }
 
   RenderTarget scene;
+  GLuint textShaderProgram = 0;
 };
 
 void expectNear(const Rgb& actual, const Rgb& expected, int tolerance, const char* where) {

@@ -111,11 +111,12 @@ TEST(ShaderFilesTest, EveryProgramBuildsAndLinksOnTheDriver) {
   GLuint previousHandle = 0;
   for (const ProgramRow& row : programTable) {
     SCOPED_TRACE(row.fragmentFile);
-    ASSERT_NE(*row.handle, 0u);
-    EXPECT_GT(*row.handle, previousHandle) << "rows are built in table order";
-    previousHandle = *row.handle;
+    const GLuint handle = programHandle(row.id);
+    ASSERT_NE(handle, 0u);
+    EXPECT_GT(handle, previousHandle) << "rows are built in table order";
+    previousHandle = handle;
     GLint linked = GL_FALSE;
-    glGetProgramiv(*row.handle, GL_LINK_STATUS, &linked);
+    glGetProgramiv(handle, GL_LINK_STATUS, &linked);
     EXPECT_EQ(linked, GL_TRUE);
   }
 }

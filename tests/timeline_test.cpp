@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "gfx/programs.h"
@@ -72,23 +73,25 @@ TEST(Timeline, FourBeatCountTruncatesTowardZero) {
   EXPECT_EQ(timelineStep(304.0).fourBeatCount, 76);
 }
 
-// The timeline names programs by their rows; each name must reach its own handle.
+// The timeline names programs by id; each id must reach the row of its own shaders.
 TEST(Timeline, ProgramIdsNameTheirRows) {
-  const std::pair<ProgramId, const GLuint*> rows[] = {
-      {ProgramId::Phong, &phongProgram},
-      {ProgramId::ScreenQuad, &screenQuadProgram},
-      {ProgramId::ChromaticAberration, &chromaticAberrationProgram},
-      {ProgramId::TextShader, &textShaderProgram},
-      {ProgramId::PostIntro, &postIntroProgram},
-      {ProgramId::PostEffect0, &postEffect0Program},
-      {ProgramId::PostCity, &postCityProgram},
-      {ProgramId::PostEffect1, &postEffect1Program},
-      {ProgramId::PostArc, &postArcProgram},
-      {ProgramId::PostCylinderField, &postCylinderFieldProgram},
-      {ProgramId::PostEnd, &postEndProgram},
+  const std::pair<ProgramId, std::string> rows[] = {
+      {ProgramId::Phong, "phong.frag"},
+      {ProgramId::ScreenQuad, "screenquad.frag"},
+      {ProgramId::ChromaticAberration, "chromaticaberration.frag"},
+      {ProgramId::TextShader, "textshader.frag"},
+      {ProgramId::PostIntro, "post_intro.frag"},
+      {ProgramId::PostEffect0, "post_effect0.frag"},
+      {ProgramId::PostCity, "post_city.frag"},
+      {ProgramId::PostEffect1, "post_effect1.frag"},
+      {ProgramId::PostArc, "post_arc.frag"},
+      {ProgramId::PostCylinderField, "post_cylinderfield.frag"},
+      {ProgramId::PostEnd, "post_end.frag"},
   };
-  for (const auto& [id, handle] : rows) {
-    EXPECT_EQ(programTable[static_cast<int>(id)].handle, handle) << static_cast<int>(id);
+  for (const auto& [id, fragmentFile] : rows) {
+    const ProgramRow& row = programTable[static_cast<int>(id)];
+    EXPECT_EQ(row.id, id) << fragmentFile;
+    EXPECT_EQ(row.fragmentFile, fragmentFile);
   }
 }
 
