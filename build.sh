@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # One command from a fresh Debian 12 machine to the running demo or the passing test suite:
 #   ./build.sh play [options]   install what is missing, build, play the demo from data/
-#   ./build.sh test             install what is missing, build with GCC and with Clang, run every
-#                               test, then the unit tests again under AddressSanitizer and
-#                               UndefinedBehaviorSanitizer
+#   ./build.sh test             install what is missing, build with GCC (Release) and with Clang
+#                               (Debug), run every test on the GCC build, then the unit tests
+#                               again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh bench            install what is missing, build, run the benchmark
 #   ./build.sh fuzz [SECONDS]   install what is missing, build the libFuzzer harnesses with Clang
 #                               in build-fuzz, run each for SECONDS (default 600) and merge new
@@ -41,15 +41,17 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The build a user makes: Release. The tests run on it, so that a warning GCC gives only when it
+# optimises fails the test run, and the golden frames are checked in the build that is shipped.
 build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
   cmake --build build -j"$(nproc)"
 }
 
-# The whole tree once more with Clang in build-clang, built but not run: a warning from either
-# compiler fails the run.
+# The whole tree once more with Clang in Debug in build-clang, built but not run: a warning from
+# either compiler, optimising or not, fails the run.
 clang_build() {
-  cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_WERROR=ON \
+  cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEMO_WERROR=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
   cmake --build build-clang -j"$(nproc)"
 }
@@ -142,8 +144,8 @@ case "$mode" in
     ;;
   release)
     install_missing "${build_packages[@]}" "${windows_packages[@]}"
-    # The build type of the tested builds: the pictures are the golden frames' to the bit.
-    cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # The build type of the tested build: the pictures are the golden frames' to the bit.
+    cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
     cmake --build build-release -j"$(nproc)" --target demo
     packaging/package.sh linux build-release
     windows_build
