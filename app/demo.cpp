@@ -1,19 +1,17 @@
 #include "app/demo.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "app/build_info.h"
 #include "capture/capture.h"
-#include "capture/capture_format.h"
+#include "capture/capture_output.h"
 #include "show/command_line.h"
 #include "app/data_folder.h"
 #include "app/viewer.h"
 #include "show/exit_codes.h"
 #include "show/globals.h"
 #include "show/timeline.h"
-#include "platform/files.h"
 #include "platform/window.h"
 
 namespace {
@@ -50,11 +48,7 @@ int runDemo(int argc, char** argv) {
     if (const int failure = checkCapture(line)) return failure;
   }
   // The capture file is named from the current directory, which the data folder may change.
-  const bool toStandardOutput = captureFormat(line.captureFile) == CaptureFormat::RawFrames;
-  const std::string outputPath =
-      capture && !toStandardOutput
-          ? platform::utf8FromPath(std::filesystem::absolute(platform::pathFromUtf8(line.captureFile)))
-          : line.captureFile;
+  const std::string outputPath = capture ? captureOutputPath(line.captureFile) : line.captureFile;
   if (const int failure = enterDataFolder()) return failure;
   if (capture) return runCapture(line, outputPath);
 

@@ -55,20 +55,22 @@ std::string videoFilter(bool images, int width, int height, int supersample) {
   return "vflip,scale=" + (scale.empty() ? "" : scale + ":") + "out_color_matrix=bt709:out_range=tv,format=yuv420p";
 }
 
+// The preset of both encoders when none is given: encoderPresets[2], libx264's "veryfast".
+constexpr std::size_t defaultPreset = 2;
+
+std::size_t presetIndex(const std::string& preset) {
+  for (std::size_t k = 0; k < std::size(encoderPresets); ++k) {
+    if (preset == encoderPresets[k]) return k;
+  }
+  return defaultPreset;
+}
+
 // -deadline and -cpu-used of libvpx-vp9 for each preset, in the order of encoderPresets.
 const char* const vp9Speeds[][2] = {
     {"realtime", "8"}, {"realtime", "8"}, {"realtime", "8"}, {"good", "5"}, {"good", "4"},
     {"good", "3"},     {"good", "2"},     {"good", "1"},     {"good", "0"},
 };
-constexpr const char* vp9DefaultPreset = "veryfast";
-
-const char* const* vp9Speed(const std::string& preset) {
-  const std::string name = preset.empty() ? vp9DefaultPreset : preset;
-  for (std::size_t k = 0; k < std::size(encoderPresets); ++k) {
-    if (name == encoderPresets[k]) return vp9Speeds[k];
-  }
-  return vp9Speeds[2];
-}
+static_assert(std::size(vp9Speeds) == std::size(encoderPresets));
 
 }  // namespace
 
@@ -135,12 +137,12 @@ std::vector<std::string> captureOutputArguments(const std::string& outputPath, i
   if (!row || !captureFormatWritten(row->format)) return args;
   const bool images = row->format == CaptureFormat::ImageSequence;
   if (row->format == CaptureFormat::H264Aac) {
-    args = {"-c:v", "libx264", "-preset", settings.preset.empty() ? "veryfast" : settings.preset,
+    args = {"-c:v", "libx264", "-preset", settings.preset.empty() ? encoderPresets[defaultPreset] : settings.preset,
             "-crf", std::to_string(settings.crf < 0 ? 18 : settings.crf), "-c:a", "aac", "-b:a", "192k"};
   } else if (row->format == CaptureFormat::Vp9Opus) {
     // Constant quality (-b:v 0) with row threads. The default, libvpx's fastest settings, is
     // about the speed of libx264 "veryfast" (its "good" deadline is 3 to 4 times slower at 1080p).
-    const char* const* speed = vp9Speed(settings.preset);
+    const char* const* speed = vp9Speeds[presetIndex(settings.preset)];
     args = {"-c:v", "libvpx-vp9", "-crf", std::to_string(settings.crf < 0 ? 24 : settings.crf), "-b:v", "0",
             "-deadline", speed[0], "-cpu-used", speed[1], "-row-mt", "1", "-c:a", "libopus", "-b:a", "160k"};
   } else {

@@ -1,6 +1,5 @@
 #include "capture/capture_renderers.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "show/command_line.h"
@@ -15,11 +14,6 @@ std::string beatArgument(double beat) {
 }
 
 }  // namespace
-
-int rendererCount(int asked, std::int64_t frames, unsigned cores) {
-  const int wanted = asked > 0 ? asked : (cores >= 2 ? 2 : 1);
-  return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(wanted, frames)));
-}
 
 std::vector<std::string> otherRendererArguments(const std::string& program, const CommandLine& line,
                                                 const CapturePlan& plan, int share, int shares) {

@@ -2,7 +2,6 @@
 // A capture's other renderers: copies of the program, each drawing a share of the frames as raw
 // frames on its standard output (--capture - --share r/N), which the capture reads in turn with
 // its own (capture/capture_writer.h).
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +11,6 @@
 
 struct CommandLine;
 
-// Processes that draw a capture of `frames` frames: `asked` (--renderers), else two on a machine
-// of two or more `cores` (0: unknown, taken as one), else one; never more than the frames.
-int rendererCount(int asked, std::int64_t frames, unsigned cores);
-
 // The command of renderer `share` of `shares` (argv[0] = `program`): "--capture - --res W H
 // --fps F --supersample S --start B [--end C] --renderers 1 --share share/shares", with B and C
 // the beats of the plan's first frame and of the frame after its last, in 17 significant
@@ -23,7 +18,8 @@ int rendererCount(int asked, std::int64_t frames, unsigned cores);
 std::vector<std::string> otherRendererArguments(const std::string& program, const CommandLine& line,
                                                 const CapturePlan& plan, int share, int shares);
 
-// Starts renderers 1 to renderers - 1 of the capture. None when one cannot be started (the
-// message says why): the capture then draws every frame itself, the same frames.
+// Starts renderers 1 to renderers - 1 of the capture (renderersToStart, capture/capture_options.h).
+// None when one cannot be started (the message says why): the capture then draws every frame
+// itself, the same frames.
 std::vector<std::unique_ptr<platform::ProducingProcess>> startOtherRenderers(int renderers, const CommandLine& line,
                                                                              const CapturePlan& plan);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "capture/capture_format.h"
+#include "capture/capture_options.h"
+#include "capture/capture_outcome.h"
+#include "capture/capture_progress.h"
 #include "capture/capture_renderers.h"
 #include "show/command_line.h"
 #include "platform/process.h"
@@ -257,17 +261,18 @@ TEST(Capture, EncoderSettingsOfEachFileType) {
     EncoderSettings settings;
     std::vector<std::string> expected;  // option, value, ...
   } cases[] = {
-      {"a.mp4", {}, {"-preset", "veryfast", "-crf", "18"}},
-      {"a.mp4", {0, "slow", 1}, {"-preset", "slow", "-crf", "0"}},
-      {"a.mkv", {51, "ultrafast", 1}, {"-preset", "ultrafast", "-crf", "51"}},
-      {"a.webm", {}, {"-crf", "24", "-deadline", "realtime", "-cpu-used", "8"}},
-      {"a.webm", {63, "superfast", 1}, {"-crf", "63", "-deadline", "realtime", "-cpu-used", "8"}},
-      {"a.webm", {30, "faster", 1}, {"-crf", "30", "-deadline", "good", "-cpu-used", "5"}},
-      {"a.webm", {-1, "veryslow", 1}, {"-crf", "24", "-deadline", "good", "-cpu-used", "0"}},
-      {"a.mp4", {-1, "", 2},
+      {"a.mp4", EncoderSettings{}, {"-preset", "veryfast", "-crf", "18"}},
+      {"a.mp4", EncoderSettings{0, "slow", 1}, {"-preset", "slow", "-crf", "0"}},
+      {"a.mkv", EncoderSettings{51, "ultrafast", 1}, {"-preset", "ultrafast", "-crf", "51"}},
+      {"a.webm", EncoderSettings{}, {"-crf", "24", "-deadline", "realtime", "-cpu-used", "8"}},
+      {"a.webm", EncoderSettings{63, "superfast", 1}, {"-crf", "63", "-deadline", "realtime", "-cpu-used", "8"}},
+      {"a.webm", EncoderSettings{30, "faster", 1}, {"-crf", "30", "-deadline", "good", "-cpu-used", "5"}},
+      {"a.webm", EncoderSettings{-1, "veryslow", 1}, {"-crf", "24", "-deadline", "good", "-cpu-used", "0"}},
+      {"a.mp4", EncoderSettings{-1, "", 2},
        {"-video_size", "320x180", "-vf",
         "vflip,scale=w=160:h=90:flags=area:out_color_matrix=bt709:out_range=tv,format=yuv420p"}},
-      {"a.png", {-1, "", 4}, {"-video_size", "640x360", "-vf", "vflip,scale=w=160:h=90:flags=area,format=rgb24"}},
+      {"a.png", EncoderSettings{-1, "", 4},
+       {"-video_size", "640x360", "-vf", "vflip,scale=w=160:h=90:flags=area,format=rgb24"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " crf " << c.settings.crf << " preset '" << c.settings.preset
@@ -426,6 +431,84 @@ TEST(Capture, EncodedColoursAreBt709LimitedRangeAndTagged) {
       for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(rgb[k] * 255.0, colours[q][k], 2.0) << "quadrant " << q << " channel " << k;
       }
+    }
+  }
+}
+
+// Each way a capture ends, with what is decided first when several hold: its message, whether
+// the file this run made is removed, and its exit code; a share says only that it was stopped
+// before its first frame.
+TEST(Capture, OutcomeMessageRemovalAndExitCode) {
+  struct Case {
+    const char* what;
+    CaptureFormat format;
+    bool share;
+    bool interrupted;
+    bool outputGone;
+    int encoderStatus;
+    std::int64_t written;
+    int failedRenderer;  // 1: renderer 2 of 2, exit code 137
+    const char* message; // after "capture: "; "" for none
+    bool removed;
+    int exitCode;
+  };
+  const CaptureFormat video = CaptureFormat::H264Aac;
+  const CaptureFormat raw = CaptureFormat::RawFrames;
+  const Case cases[] = {
+      {"finished", video, false, false, false, 0, 16, 0, "wrote clip.mp4: 16 frames, 1.60 s at 10 fps", false, 0},
+      {"stopped early", video, false, true, false, 0, 5, 0, "stopped early, wrote clip.mp4: 5 frames, 0.50 s at 10 fps",
+       false, 130},
+      {"stopped first, whatever else", video, false, true, true, 1, 0, 1,
+       "stopped before the first frame; clip.mp4 not written", true, 130},
+      {"renderer ended, then encoder", video, false, false, true, 1, 7, 1,
+       "renderer 2 of 2 (frames 385, 387, ...) ended before frame 391 (exit code 137); see its message above, or "
+       "capture with --renderers 1",
+       true, 5},
+      {"encoder gone", video, false, false, true, 0, 4, 0,
+       "ffmpeg failed (exit code 0; frames written: 4); see its message above", true, 5},
+      {"encoder failed after a stop", video, false, true, false, 1, 4, 0,
+       "ffmpeg failed (exit code 1; frames written: 4); see its message above", true, 5},
+      {"pictures", CaptureFormat::ImageSequence, false, false, false, 0, 16, 0,
+       "wrote clip_00384.png to clip_00399.png: 16 frames, 1.60 s at 10 fps", false, 0},
+      {"raw finished", raw, false, false, false, 0, 16, 0, "wrote standard output: 16 frames, 1.60 s at 10 fps", false,
+       0},
+      {"standard output closed", raw, false, false, true, 0, 4, 0, "standard output was closed after 4 frames", false,
+       5},
+      {"share finished", raw, true, false, false, 0, 8, 0, "", false, 0},
+      {"share stopped", raw, true, true, false, 0, 3, 0, "", false, 130},
+      {"share closed", raw, true, false, true, 0, 3, 0, "", false, 5},
+      {"share stopped first", raw, true, true, false, 0, 0, 0, "stopped before the first frame; - not written", false,
+       130},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaptureEnd end;
+    end.format = c.format;
+    end.name = c.format == raw ? "-" : c.format == video ? "clip.mp4" : "clip.png";
+    end.firstFrame = 384;
+    end.renderers = c.failedRenderer > 0 ? 2 : 1;
+    end.fps = 10;
+    end.interrupted = c.interrupted;
+    end.outputGone = c.outputGone;
+    end.encoderStatus = c.encoderStatus;
+    end.written = c.written;
+    end.failedRenderer = c.failedRenderer;
+    end.failedRendererStatus = 137;
+    // A file this run made: ffmpeg found nothing there.
+    const std::string path = c.format == raw ? "-" : scratchPath("outcome.mp4");
+    std::filesystem::remove(path);
+    const OutputBefore before = c.format == raw ? OutputBefore{} : lookAtOutput(path);
+    if (c.format != raw) writeScratchFile("outcome.mp4", "frames");
+
+    testing::internal::CaptureStderr();
+    const int exitCode = endCapture(end, c.share, path, before);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCode, c.exitCode);
+    std::string expected = c.removed ? "capture: removed the unfinished " + path + "\n" : "";
+    if (*c.message) expected += std::string("capture: ") + c.message + "\n";
+    EXPECT_EQ(said, expected);
+    if (c.format == video) {
+      EXPECT_EQ(std::filesystem::exists(path), !c.removed);
     }
   }
 }
