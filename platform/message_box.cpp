@@ -1,0 +1,40 @@
+// The modal error box, its text also on standard error.
+#include <SDL2/SDL.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "platform/window.h"
+#include "platform/window_state.h"
+
+namespace platform {
+
+namespace {
+bool messageBoxesShown = true;
+}  // namespace
+
+void setMessageBoxesShown(bool shown) { messageBoxesShown = shown; }
+
+void showMessageBox(const char* caption, const char* text) {
+  std::fprintf(stderr, "%s: %s\n", caption, text);
+  std::fflush(stderr);
+  if (!messageBoxesShown) return;
+  Window* window = windowing().window;
+  // Fullscreen would keep the box behind the window: leave the display mode first.
+  if (window && !window->destroyed && isFullscreen(window)) SDL_SetWindowFullscreen(window->sdl, 0);
+  // While the box waits for its OK, SIGINT and SIGTERM end the process as usual: SDL's own
+  // handlers only queue a quit event, which the box's event loop never looks at.
+#ifdef _WIN32
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+#else
+  struct sigaction interrupt, terminate, byDefault = {};
+  byDefault.sa_handler = SIG_DFL;
+  sigaction(SIGINT, &byDefault, &interrupt);
+  sigaction(SIGTERM, &byDefault, &terminate);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+  sigaction(SIGINT, &interrupt, nullptr);
+  sigaction(SIGTERM, &terminate, nullptr);
+#endif
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+// The message queue: SDL events translated into platform::Message and handed out one per
+// peekMessage call, after the layer's own queued messages and before a posted quit.
+#include <SDL2/SDL.h>
+
+#include "platform/window.h"
+#include "platform/window_state.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int keyF4 = 115;  // with alt, closes the window (defaultWindowProc)
+
+// The keys the program reads; every other key is keyNone.
+int keyCodeOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE: return keyEscape;
+    case SDLK_LEFT: return keyLeft;
+    case SDLK_UP: return keyUp;
+    case SDLK_RIGHT: return keyRight;
+    case SDLK_DOWN: return keyDown;
+    case SDLK_RETURN: return keyReturn;
+    case SDLK_F4: return keyF4;
+    default: return keyNone;
+  }
+}
+
+// Translates one SDL event; false when it means nothing to the program.
+bool translate(const SDL_Event& event, Message& out) {
+  Window* window = windowing().window;
+  if (!window || window->destroyed) return false;
+  out = Message{};
+  out.window = window;
+  switch (event.type) {
+    case SDL_QUIT:
+      out.kind = MessageKind::Close;
+      return true;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        out.kind = MessageKind::Close;
+        return true;
+      }
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        out.kind = MessageKind::Size;
+        out.width = event.window.data1;
+        out.height = event.window.data2;
+        return true;
+      }
+      return false;
+    case SDL_KEYDOWN:
+      out.kind = MessageKind::KeyDown;
+      out.key = keyCodeOf(event.key.keysym.sym);
+      out.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool peekMessage(Message& out) {
+  WindowingState& s = windowing();
+  if (!s.queue.empty()) {
+    out = s.queue.front();
+    s.queue.pop_front();
+    return true;
+  }
+  if (s.videoUp) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (translate(event, out)) return true;
+    }
+  }
+  if (s.quitPosted) {
+    s.quitPosted = false;
+    out = Message{};
+    out.kind = MessageKind::Quit;
+    out.exitCode = s.quitCode;
+    return true;
+  }
+  return false;
+}
+
+void dispatchMessage(const Message& message) {
+  if (message.kind == MessageKind::Quit) return;
+  send(message.window, message);
+}
+
+std::intptr_t defaultWindowProc(Window* window, const Message& message) {
+  const bool altF4 = message.kind == MessageKind::KeyDown && message.alt && message.key == keyF4;
+  if (message.kind == MessageKind::Close || altF4) destroyWindow(window);
+  return 0;
+}
+
+void postQuitMessage(int exitCode) {
+  windowing().quitPosted = true;
+  windowing().quitCode = exitCode;
+}
+
+}  // namespace platform

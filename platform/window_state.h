@@ -1,0 +1,41 @@
+#pragma once
+// Internal to the platform layer: the state its windowing files share (window.cpp, video.cpp,
+// gl_context.cpp, messages.cpp, message_box.cpp). Nothing outside platform/ includes it; the
+// public interface is platform/window.h.
+#include <SDL2/SDL.h>
+
+#include <deque>
+
+#include "platform/window.h"
+
+namespace platform {
+
+struct Window {
+  SDL_Window* sdl = nullptr;
+  SDL_GLContext context = nullptr;  // the current GL context, or null before the first one
+  WindowProc proc = nullptr;
+  void* userData = nullptr;
+  PresentObserver* presentObserver = nullptr;
+  bool destroyed = false;  // after destroyWindow: no more messages, the SDL window hidden
+};
+
+struct WindowingState {
+  bool videoUp = false;                // initVideo succeeded and shutdown has not run since
+  Window* window = nullptr;            // the one window, or null
+  std::deque<Message> queue;           // messages queued by the layer itself
+  bool quitPosted = false;
+  int quitCode = 0;
+  bool anyVideoDriver = false;         // preferOffscreenVideoWithoutDisplay was called
+};
+
+// The layer's one windowing state, made on first use.
+WindowingState& windowing();
+
+// Calls the window's proc with `message`, unless there is none or the window is destroyed.
+void send(Window* window, const Message& message);
+
+// Once the video subsystem is up: ends the process when its connection to the display breaks,
+// where that would otherwise hang the exit (X11); elsewhere nothing.
+void endOnDisplayLoss();
+
+}  // namespace platform
