@@ -1,10 +1,6 @@
 #include "bench/capture_speed.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,8 +16,6 @@
 #include "capture/capture_format.h"
 #include "bench/child_process.h"
 #include "platform/process.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -39,39 +33,23 @@ double childCpuSeconds() {
   return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
 }
 
-// Runs argv (argv[0] a path) with PATH set to `path` when not empty, standard output and
-// error to /dev/null, and waits for it.
+// Runs argv (argv[0] a path) with PATH set to `path` when not empty and DISPLAY unset (offscreen,
+// as without a display), its standard output read and dropped, its standard error discarded,
+// and waits for it. An exit status above 128 (a signal) counts as -1.
 Run timed(const std::vector<std::string>& argv, const std::string& path) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (!path.empty() && entry.rfind("PATH=", 0) == 0) continue;
-    if (entry.rfind("DISPLAY=", 0) == 0) continue;  // offscreen, as without a display
-    env.push_back(entry);
-  }
-  if (!path.empty()) env.push_back("PATH=" + path);
-  std::vector<char*> args, envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  platform::ChildSetup setup;
+  setup.environment = {"DISPLAY"};
+  if (!path.empty()) setup.environment.push_back("PATH=" + path);
+  setup.errors = platform::ChildSetup::Errors::Discarded;
   Run run;
+  std::string output, error;
   const double cpuBefore = childCpuSeconds();
   const auto began = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
+  const int status = platform::runForOutput(argv[0], argv, &output, &error, setup);
+  if (status < 0) return run;
   run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   run.cpuSeconds = childCpuSeconds() - cpuBefore;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitCode = status > 128 ? -1 : status;
   return run;
 }
 

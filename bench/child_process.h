@@ -22,7 +22,8 @@ struct ChildRun {
 };
 
 // Runs argv[0] (a path) with the given extra environment ("NAME=value" each, on top of this
-// process's environment) in the current directory and waits for it.
+// process's environment) in the current directory, its standard input empty, and waits for it.
+// An exit status above 128 counts as the signal status - 128, as a shell's $? has it.
 ChildRun runChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
 
 // "@bench KEY VALUE..." on standard output, flushed.

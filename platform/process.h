@@ -17,11 +17,29 @@ namespace platform {
 // also matches `name`.exe.
 std::string findOnPath(const char* name);
 
+// How runForOutput sets up a child beyond its arguments. The defaults: this process's
+// environment, standard input and standard error.
+struct ChildSetup {
+  // Changes to this process's environment for the child, in order: "NAME=value" sets NAME,
+  // "NAME" (no '=') removes it.
+  std::vector<std::string> environment;
+  enum class Errors {
+    Inherited,   // this process's standard error
+    IntoOutput,  // into the collected output, interleaved as written (a shell's 2>&1)
+    Discarded,   // the null device
+    ToFile,      // `errorFile`, created or emptied
+  };
+  Errors errors = Errors::Inherited;
+  std::string errorFile;    // UTF-8 name; with Errors::ToFile only
+  bool emptyInput = false;  // standard input the null device (at its end) instead of this process's
+};
+
 // Runs `program` with `arguments` (argv[0] included), its standard output collected into
-// `output`, its standard input and error those of this process. Its exit code, 128 + the signal
-// that ended it, or -1 with the reason in `error` when it could not be run.
+// `output`, the rest as `setup` says. Its exit code, 128 + the signal that ended it, or -1 with
+// the reason in `error` when it could not be run (the reason names `program`, or `errorFile`
+// when that cannot be opened).
 int runForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string* output,
-                 std::string* error);
+                 std::string* error, const ChildSetup& setup = {});
 
 class PipedProcess {
  public:

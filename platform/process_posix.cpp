@@ -42,6 +42,19 @@ std::vector<char*> argumentVector(const std::vector<std::string>& arguments) {
   return argv;
 }
 
+// This process's environment with `changes` (ChildSetup::environment) made, as "NAME=value".
+std::vector<std::string> changedEnvironment(const std::vector<std::string>& changes) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
+  for (const std::string& change : changes) {
+    const std::size_t equals = change.find('=');
+    const std::string name = change.substr(0, equals);
+    std::erase_if(entries, [&](const std::string& entry) { return entry.compare(0, entry.find('='), name) == 0; });
+    if (equals != std::string::npos) entries.push_back(change);
+  }
+  return entries;
+}
+
 // The exit code of a process that has ended, 128 + its signal, or -1.
 int waitFor(pid_t pid) {
   int status = 0;
@@ -53,15 +66,40 @@ int waitFor(pid_t pid) {
   return -1;
 }
 
+// Connects the child's standard input and error as `setup` says, after the pipe is on `childFd`;
+// `errorFd` is the open ChildSetup::errorFile.
+void addStandardStreams(posix_spawn_file_actions_t* actions, int childFd, const ChildSetup& setup, int errorFd) {
+  if (setup.emptyInput && childFd != STDIN_FILENO) {
+    posix_spawn_file_actions_addopen(actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  switch (setup.errors) {
+    case ChildSetup::Errors::Inherited: break;
+    case ChildSetup::Errors::IntoOutput: posix_spawn_file_actions_adddup2(actions, STDOUT_FILENO, STDERR_FILENO); break;
+    case ChildSetup::Errors::Discarded:
+      posix_spawn_file_actions_addopen(actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+      break;
+    case ChildSetup::Errors::ToFile: posix_spawn_file_actions_adddup2(actions, errorFd, STDERR_FILENO); break;
+  }
+}
+
 // Spawns `program` with one end of a new pipe as its standard input (`childFd` STDIN_FILENO) or
-// output (STDOUT_FILENO), in a process group of its own, SIGPIPE, SIGINT and SIGTERM at their
-// defaults. The pid and this process's end of the pipe in `ourEnd`, or -1 with the reason in
-// `error`.
-pid_t spawnWithPipe(const std::string& program, const std::vector<std::string>& arguments, int childFd, int* ourEnd,
-                    std::string* error) {
+// output (STDOUT_FILENO), its other streams and its environment as `setup` says. With
+// `ownGroup`, in a process group of its own with SIGPIPE, SIGINT and SIGTERM at their defaults.
+// The pid and this process's end of the pipe in `ourEnd`, or -1 with the reason in `error`.
+pid_t spawnWithPipe(const std::string& program, const std::vector<std::string>& arguments, int childFd,
+                    const ChildSetup& setup, bool ownGroup, int* ourEnd, std::string* error) {
+  int errorFd = -1;
+  if (setup.errors == ChildSetup::Errors::ToFile) {
+    errorFd = ::open(setup.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (errorFd < 0) {
+      *error = setup.errorFile + ": " + std::strerror(errno);
+      return -1;
+    }
+  }
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     *error = std::string("pipe: ") + std::strerror(errno);
+    if (errorFd >= 0) ::close(errorFd);
     return -1;
   }
   const int childEnd = childFd == STDIN_FILENO ? fds[0] : fds[1];
@@ -69,23 +107,29 @@ pid_t spawnWithPipe(const std::string& program, const std::vector<std::string>& 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, childEnd, childFd);  // dup2 clears FD_CLOEXEC
+  addStandardStreams(&actions, childFd, setup, errorFd);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);  // ignored here, default there
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  if (ownGroup) {
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);  // ignored here, default there
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  }
 
   std::vector<char*> argv = argumentVector(arguments);
+  const std::vector<std::string> environment = changedEnvironment(setup.environment);
+  std::vector<char*> envp = argumentVector(environment);
   pid_t pid = -1;
-  const int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  const int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(childEnd);
+  if (errorFd >= 0) ::close(errorFd);
   if (result != 0) {
     ::close(*ourEnd);
     *ourEnd = -1;
@@ -111,44 +155,28 @@ int closeAndWait(int* ourEnd, pid_t* pid) {
 }  // namespace
 
 int runForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string* output,
-                 std::string* error) {
+                 std::string* error, const ChildSetup& setup) {
   output->clear();
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    *error = std::string("pipe: ") + std::strerror(errno);
-    return -1;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  std::vector<char*> argv = argumentVector(arguments);
-  pid_t pid = -1;
-  const int result = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  if (result != 0) {
-    ::close(fds[0]);
-    *error = program + ": " + std::strerror(result);
-    return -1;
-  }
-  char buffer[4096];
+  int ourEnd = -1;
+  pid_t pid = spawnWithPipe(program, arguments, STDOUT_FILENO, setup, false, &ourEnd, error);
+  if (pid < 0) return -1;
+  char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
+    const ssize_t got = ::read(ourEnd, buffer, sizeof buffer);
     if (got > 0) {
       output->append(buffer, static_cast<std::size_t>(got));
     } else if (got == 0 || errno != EINTR) {
       break;
     }
   }
-  ::close(fds[0]);
-  return waitFor(pid);
+  return closeAndWait(&ourEnd, &pid);
 }
 
 PipedProcess::~PipedProcess() { finish(); }
 
 bool PipedProcess::start(const std::string& program, const std::vector<std::string>& arguments,
                            std::string* error) {
-  pid_ = spawnWithPipe(program, arguments, STDIN_FILENO, &input_, error);
+  pid_ = spawnWithPipe(program, arguments, STDIN_FILENO, {}, true, &input_, error);
   return pid_ >= 0;
 }
 
@@ -173,7 +201,7 @@ ProducingProcess::~ProducingProcess() { finish(); }
 
 bool ProducingProcess::start(const std::string& program, const std::vector<std::string>& arguments,
                              std::string* error) {
-  pid_ = spawnWithPipe(program, arguments, STDOUT_FILENO, &output_, error);
+  pid_ = spawnWithPipe(program, arguments, STDOUT_FILENO, {}, true, &output_, error);
   return pid_ >= 0;
 }
 

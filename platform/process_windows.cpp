@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "platform/process.h"
 #include "platform/utf16_windows.h"
@@ -81,10 +83,33 @@ void closeIfOpen(HANDLE handle) {
   if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
 }
 
-// Starts `program` with the given standard handles (each inherited); the process's handle, or
-// null with the reason in `error`.
+// This process's environment with `changes` (ChildSetup::environment) made, as the block
+// CreateProcessW takes with CREATE_UNICODE_ENVIRONMENT: "NAME=value" strings, each ended by a
+// NUL, and one NUL more. Names match without regard to case; an entry of the drive table
+// ("=C:=C:\\") has its name after the leading '='.
+std::wstring changedEnvironment(const std::vector<std::string>& changes) {
+  std::vector<std::wstring> entries;
+  if (wchar_t* block = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = block; *entry; entry += wcslen(entry) + 1) entries.emplace_back(entry);
+    FreeEnvironmentStringsW(block);
+  }
+  const auto nameOf = [](const std::wstring& entry) { return entry.substr(0, entry.find(L'=', 1)); };
+  for (const std::string& setting : changes) {
+    const std::wstring change = widen(setting);
+    const std::wstring name = nameOf(change);
+    std::erase_if(entries,
+                  [&](const std::wstring& entry) { return _wcsicmp(nameOf(entry).c_str(), name.c_str()) == 0; });
+    if (change.find(L'=', 1) != std::wstring::npos) entries.push_back(change);
+  }
+  std::wstring block;
+  for (const std::wstring& entry : entries) block += entry + L'\0';
+  return block + L'\0';
+}
+
+// Starts `program` with the given standard handles (each inherited) and environment (null: this
+// process's); the process's handle, or null with the reason in `error`.
 HANDLE spawn(const std::string& program, const std::vector<std::string>& arguments, HANDLE input, HANDLE output,
-             HANDLE errors, DWORD flags, std::string* error) {
+             HANDLE errors, DWORD flags, wchar_t* environment, std::string* error) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -94,8 +119,8 @@ HANDLE spawn(const std::string& program, const std::vector<std::string>& argumen
   PROCESS_INFORMATION created{};
   std::wstring line = commandLine(arguments);
   const std::wstring application = widen(program);
-  if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup,
-                      &created)) {
+  if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, flags | CREATE_UNICODE_ENVIRONMENT,
+                      environment, nullptr, &startup, &created)) {
     *error = program + ": " + systemMessage(GetLastError());
     return nullptr;
   }
@@ -111,12 +136,64 @@ int waitFor(HANDLE process) {
   return status;
 }
 
-// Starts `program` in a process group of its own (Ctrl+C in the console reaches this process
-// only) with one end of a new pipe as its standard input (`toChild`) or output; the other
-// standard handles are this process's. The process's handle and this process's end of the
-// pipe in `ourEnd`, or null with the reason in `error`.
+// An inheritable handle of the file `path` (UTF-8) with `access`, opened as `disposition` says
+// (OPEN_EXISTING, CREATE_ALWAYS). Null with the reason in `error`.
+HANDLE inheritableFile(const std::string& path, DWORD access, DWORD disposition, std::string* error) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE file = CreateFileW(widen(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                  disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) return file;
+  *error = path + ": " + systemMessage(GetLastError());
+  return nullptr;
+}
+
+// The child's standard input, output and error: the pipe's end on one of the first two, the rest
+// as `setup` says. Each handle but the pipe's end is a copy of its own, closed by closeStreams.
+struct ChildStreams {
+  HANDLE input = nullptr;
+  HANDLE output = nullptr;
+  HANDLE errors = nullptr;
+  HANDLE pipeEnd = nullptr;
+};
+
+// False with the reason in `error` when a file of `setup` cannot be opened.
+bool openStreams(const ChildSetup& setup, bool toChild, HANDLE childEnd, ChildStreams* streams, std::string* error) {
+  streams->pipeEnd = childEnd;
+  if (toChild) {
+    streams->input = childEnd;
+    streams->output = inheritableStandardHandle(STD_OUTPUT_HANDLE);
+  } else {
+    streams->output = childEnd;
+    streams->input = setup.emptyInput ? inheritableFile("NUL", GENERIC_READ, OPEN_EXISTING, error)
+                                      : inheritableStandardHandle(STD_INPUT_HANDLE);
+    if (setup.emptyInput && streams->input == nullptr) return false;
+  }
+  switch (setup.errors) {
+    case ChildSetup::Errors::Inherited: streams->errors = inheritableStandardHandle(STD_ERROR_HANDLE); return true;
+    case ChildSetup::Errors::IntoOutput: streams->errors = streams->output; return true;
+    case ChildSetup::Errors::Discarded:
+      streams->errors = inheritableFile("NUL", GENERIC_WRITE, OPEN_EXISTING, error);
+      break;
+    case ChildSetup::Errors::ToFile:
+      streams->errors = inheritableFile(setup.errorFile, GENERIC_WRITE, CREATE_ALWAYS, error);
+      break;
+  }
+  return streams->errors != nullptr;
+}
+
+void closeStreams(const ChildStreams& streams) {
+  for (const HANDLE handle : {streams.input, streams.output}) {
+    if (handle != streams.pipeEnd) closeIfOpen(handle);
+  }
+  if (streams.errors != streams.output) closeIfOpen(streams.errors);
+}
+
+// Starts `program` with one end of a new pipe as its standard input (`toChild`) or output, its
+// other standard handles and its environment as `setup` says; with `ownGroup` in a process group
+// of its own (Ctrl+C in the console reaches this process only). The process's handle and this
+// process's end of the pipe in `ourEnd`, or null with the reason in `error`.
 HANDLE spawnWithPipe(const std::string& program, const std::vector<std::string>& arguments, bool toChild,
-                     void** ourEnd, std::string* error) {
+                     const ChildSetup& setup, bool ownGroup, void** ourEnd, std::string* error) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
@@ -127,14 +204,14 @@ HANDLE spawnWithPipe(const std::string& program, const std::vector<std::string>&
   const HANDLE childEnd = toChild ? readEnd : writeEnd;
   const HANDLE ours = toChild ? writeEnd : readEnd;
   SetHandleInformation(ours, HANDLE_FLAG_INHERIT, 0);
-  const HANDLE input = toChild ? nullptr : inheritableStandardHandle(STD_INPUT_HANDLE);
-  const HANDLE output = toChild ? inheritableStandardHandle(STD_OUTPUT_HANDLE) : nullptr;
-  const HANDLE errors = inheritableStandardHandle(STD_ERROR_HANDLE);
-  const HANDLE process = spawn(program, arguments, toChild ? childEnd : input, toChild ? output : childEnd, errors,
-                               CREATE_NEW_PROCESS_GROUP, error);
-  closeIfOpen(input);
-  closeIfOpen(output);
-  closeIfOpen(errors);
+  ChildStreams streams;
+  HANDLE process = nullptr;
+  if (openStreams(setup, toChild, childEnd, &streams, error)) {
+    std::wstring environment = setup.environment.empty() ? L"" : changedEnvironment(setup.environment);
+    process = spawn(program, arguments, streams.input, streams.output, streams.errors,
+                    ownGroup ? CREATE_NEW_PROCESS_GROUP : 0, environment.empty() ? nullptr : environment.data(), error);
+  }
+  closeStreams(streams);
   CloseHandle(childEnd);
   if (process == nullptr) {
     CloseHandle(ours);
@@ -181,38 +258,24 @@ std::string findOnPath(const char* name) {
 }
 
 int runForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string* output,
-                 std::string* error) {
+                 std::string* error, const ChildSetup& setup) {
   output->clear();
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
-    *error = "pipe: " + systemMessage(GetLastError());
-    return -1;
-  }
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  const HANDLE input = inheritableStandardHandle(STD_INPUT_HANDLE);
-  const HANDLE errors = inheritableStandardHandle(STD_ERROR_HANDLE);
-  const HANDLE process = spawn(program, arguments, input, writeEnd, errors, 0, error);
-  closeIfOpen(input);
-  closeIfOpen(errors);
-  CloseHandle(writeEnd);
-  if (process == nullptr) {
-    CloseHandle(readEnd);
-    return -1;
-  }
-  char buffer[4096];
+  void* ourEnd = nullptr;
+  void* process = spawnWithPipe(program, arguments, false, setup, false, &ourEnd, error);
+  if (process == nullptr) return -1;
+  char buffer[65536];
   DWORD got = 0;
-  while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output->append(buffer, got);
-  CloseHandle(readEnd);
-  return waitFor(process);
+  while (ReadFile(static_cast<HANDLE>(ourEnd), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    output->append(buffer, got);
+  }
+  return closeAndWait(&ourEnd, &process);
 }
 
 PipedProcess::~PipedProcess() { finish(); }
 
 bool PipedProcess::start(const std::string& program, const std::vector<std::string>& arguments,
                          std::string* error) {
-  process_ = spawnWithPipe(program, arguments, true, &input_, error);
+  process_ = spawnWithPipe(program, arguments, true, {}, true, &input_, error);
   return process_ != nullptr;
 }
 
@@ -235,7 +298,7 @@ ProducingProcess::~ProducingProcess() { finish(); }
 
 bool ProducingProcess::start(const std::string& program, const std::vector<std::string>& arguments,
                              std::string* error) {
-  process_ = spawnWithPipe(program, arguments, false, &output_, error);
+  process_ = spawnWithPipe(program, arguments, false, {}, true, &output_, error);
   return process_ != nullptr;
 }
 

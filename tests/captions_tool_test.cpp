@@ -2,7 +2,6 @@
 // the form the program loads, and the tool's failures name what is at fault.
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/process.h"
 
 namespace {
 
@@ -41,21 +42,24 @@ struct ToolRun {
   std::string errors;
 };
 
-// Runs the tool with `arguments` (already quoted for the shell), capturing standard error.
-ToolRun runTool(const std::string& arguments, const std::string& scratchDir) {
-  const std::string errFile = scratchDir + "/stderr.txt";
-  const std::string command = std::string("'") + CAPTIONS_TOOL + "' " + arguments + " >/dev/null 2>'" + errFile + "'";
-  const int status = std::system(command.c_str());
+// Runs the tool with `arguments`, capturing standard error (in `scratchDir`/stderr.txt).
+ToolRun runTool(const std::vector<std::string>& arguments, const std::string& scratchDir) {
+  std::vector<std::string> argv{"captions"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  platform::ChildSetup setup;
+  setup.errors = platform::ChildSetup::Errors::ToFile;
+  setup.errorFile = scratchDir + "/stderr.txt";
+  std::string output, error;
   ToolRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.errors = readBytes(errFile);
+  run.exitCode = platform::runForOutput(CAPTIONS_TOOL, argv, &output, &error, setup);
+  run.errors = readBytes(setup.errorFile) + error;
   return run;
 }
 
 TEST(CaptionsTool, RegeneratesTheCommittedPicturesByteForByte) {
   const std::string dir = makeTempDir();
   ASSERT_FALSE(dir.empty());
-  ASSERT_EQ(runTool("'" + dir + "'", dir).exitCode, 0);
+  ASSERT_EQ(runTool({dir}, dir).exitCode, 0);
   for (const char* name : captionFiles) {
     SCOPED_TRACE(name);
     const std::string generated = readBytes(dir + "/" + name);
@@ -102,16 +106,16 @@ TEST(CaptionsTool, FailuresExitNonZeroAndNameTheCulprit) {
   const std::string dir = makeTempDir();
   ASSERT_FALSE(dir.empty());
   struct Case {
-    std::string arguments;
+    std::vector<std::string> arguments;
     std::string named;
   };
   const Case cases[] = {
-      {"/nonexistent/captions-out", "/nonexistent/captions-out"},
-      {"'" + dir + "' --font-dir /nonexistent/fonts", "/nonexistent/fonts/DejaVuSans-Bold.ttf"},
-      {"", "usage"},
+      {{"/nonexistent/captions-out"}, "/nonexistent/captions-out"},
+      {{dir, "--font-dir", "/nonexistent/fonts"}, "/nonexistent/fonts/DejaVuSans-Bold.ttf"},
+      {{}, "usage"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments);
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
     const ToolRun run = runTool(c.arguments, dir);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;

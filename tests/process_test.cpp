@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,7 +22,7 @@ class ScratchDir : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   void writeFile(const std::string& name, const std::string& text, mode_t mode) {
     std::ofstream(dir + "/" + name) << text;
     chmod((dir + "/" + name).c_str(), mode);
@@ -120,6 +122,73 @@ TEST(RunForOutput, CollectsTheOutputAndTheExitCode) {
   EXPECT_EQ(output, "");
   EXPECT_EQ(platform::runForOutput("/nonexistent/ffmpeg", {"ffmpeg", "-encoders"}, &output, &error), -1);
   EXPECT_NE(error.find("/nonexistent/ffmpeg"), std::string::npos) << error;
+}
+
+platform::ChildSetup environmentChanged(std::vector<std::string> changes) {
+  platform::ChildSetup setup;
+  setup.environment = std::move(changes);
+  return setup;
+}
+
+platform::ChildSetup errorsTo(platform::ChildSetup::Errors errors, const std::string& file = "") {
+  platform::ChildSetup setup;
+  setup.errors = errors;
+  setup.errorFile = file;
+  return setup;
+}
+
+platform::ChildSetup inputEmpty() {
+  platform::ChildSetup setup;
+  setup.emptyInput = true;
+  return setup;
+}
+
+// Each way of setting up the child: environment changes in order (a value holding '=', a name
+// removed, a later setting winning), standard error merged, discarded or written over a longer
+// file, standard input empty; an error file that cannot be made is named.
+TEST_F(ScratchDir, RunForOutputSetsUpTheChildAsAsked) {
+  using Errors = platform::ChildSetup::Errors;
+  setenv("PROCESS_TEST_GONE", "here", 1);
+  setenv("PROCESS_TEST_KEPT", "old", 1);
+  const std::string errorFile = dir + "/errors";
+  writeFile("errors", "an older and longer text\n", 0644);
+  const std::string variables = "echo \"${PROCESS_TEST_SET-unset}|${PROCESS_TEST_GONE-unset}|$PROCESS_TEST_KEPT\"";
+  const std::string bothStreams = "echo out; echo err >&2; echo more";
+  struct Case {
+    const char* what;
+    std::string script;
+    platform::ChildSetup setup;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"environment as it is", variables, {}, "unset|here|old\n"},
+      {"environment changed",
+       variables,
+       environmentChanged({"PROCESS_TEST_SET=a=b", "PROCESS_TEST_GONE", "PROCESS_TEST_KEPT=first",
+                           "PROCESS_TEST_KEPT=second"}),
+       "a=b|unset|second\n"},
+      {"errors into the output", bothStreams, errorsTo(Errors::IntoOutput), "out\nerr\nmore\n"},
+      {"errors discarded", bothStreams, errorsTo(Errors::Discarded), "out\nmore\n"},
+      {"errors to a file", bothStreams, errorsTo(Errors::ToFile, errorFile), "out\nmore\n"},
+      {"input empty", "readlink /proc/self/fd/0; cat", inputEmpty(), "/dev/null\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string output, error;
+    EXPECT_EQ(platform::runForOutput("/bin/sh", {"sh", "-c", c.script}, &output, &error, c.setup), 0) << error;
+    EXPECT_EQ(output, c.expected);
+  }
+  std::ifstream file(errorFile, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), "err\n");
+  unsetenv("PROCESS_TEST_GONE");
+  unsetenv("PROCESS_TEST_KEPT");
+
+  std::string output, error;
+  const std::string unwritable = dir + "/no-such-folder/errors";
+  EXPECT_EQ(platform::runForOutput("/bin/sh", {"sh", "-c", "exit 0"}, &output, &error,
+                                   errorsTo(Errors::ToFile, unwritable)),
+            -1);
+  EXPECT_NE(error.find(unwritable), std::string::npos) << error;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "gfx/programs.h"
+#include "platform/process.h"
 #include "support/gl_context.h"
 
 namespace {
@@ -42,23 +41,17 @@ void requireShaderFiles() {
   for (const std::string& file : missing) ADD_FAILURE() << "missing " << (dataFolder / file);
 }
 
-// Runs a command and returns its exit status and its combined output.
-int runCommand(const std::string& command, std::string* output) {
-  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char chunk[512];
-  while (std::fgets(chunk, sizeof chunk, pipe)) *output += chunk;
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Built by appending: prepending to a std::string ("'" + s) draws a false -Wrestrict from GCC 12
-// at -O3.
-std::string quoted(const fs::path& path) {
-  std::string text = "'";
-  text += path.string();
-  text += '\'';
-  return text;
+// Runs glslangValidator from PATH with `arguments`; its exit status (-1 when it cannot be run)
+// and its standard output and error together in `output`.
+int runValidator(const std::vector<std::string>& arguments, std::string* output) {
+  std::vector<std::string> argv{"glslangValidator"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  platform::ChildSetup mergeErrors;
+  mergeErrors.errors = platform::ChildSetup::Errors::IntoOutput;
+  std::string error;
+  const int status = platform::runForOutput(platform::findOnPath("glslangValidator"), argv, output, &error, mergeErrors);
+  *output += error;
+  return status;
 }
 
 std::string firstLine(const fs::path& path) {
@@ -72,7 +65,7 @@ TEST(ShaderFilesTest, EveryShaderFileIsValidGlsl330) {
   requireShaderFiles();
   if (IsSkipped() || HasFailure()) return;
   std::string probe;
-  if (runCommand("glslangValidator --version", &probe) != 0) {
+  if (runValidator({"--version"}, &probe) != 0) {
     GTEST_SKIP() << "glslangValidator (Debian glslang-tools) is not installed";
   }
   std::vector<fs::path> files;
@@ -84,7 +77,7 @@ TEST(ShaderFilesTest, EveryShaderFileIsValidGlsl330) {
     SCOPED_TRACE(file.string());
     EXPECT_EQ(firstLine(file).rfind("#version 330", 0), 0u) << "first line: " << firstLine(file);
     std::string output;
-    EXPECT_EQ(runCommand("glslangValidator " + quoted(file), &output), 0) << output;
+    EXPECT_EQ(runValidator({file.string()}, &output), 0) << output;
   }
 }
 

@@ -5,13 +5,13 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "gfx/screen_quad.h"
+#include "platform/process.h"
 #include "support/gl_context.h"
 
 namespace {
@@ -34,15 +34,15 @@ TEST(ShaderLook, EverySourceValidatesWithGlslang) {
 #ifdef _WIN32
   GTEST_SKIP() << "glslangValidator is Debian's; the Linux build checks the same files";
 #endif
+  const std::string validator = platform::findOnPath("glslangValidator");
+  ASSERT_FALSE(validator.empty()) << "glslangValidator is not on PATH";
+  platform::ChildSetup mergeErrors;
+  mergeErrors.errors = platform::ChildSetup::Errors::IntoOutput;
   for (const char* file : sourceFiles) {
     SCOPED_TRACE(file);
-    const std::string command = "glslangValidator '" + dataDir + file + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    EXPECT_EQ(pclose(pipe), 0) << output;
+    std::string output, error;
+    EXPECT_EQ(platform::runForOutput(validator, {"glslangValidator", dataDir + file}, &output, &error, mergeErrors), 0)
+        << output << error;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,6 +65,47 @@ TEST(WindowsProcessTest, MissingProgramIsAnErrorNamingIt) {
   std::string output, error;
   EXPECT_EQ(platform::runForOutput(binFolder + "\\no-such-program.exe", {"x"}, &output, &error), -1);
   EXPECT_NE(error.find("no-such-program.exe"), std::string::npos) << error;
+}
+
+// The child's setup reaches it: an environment variable set (its value holding '='), one removed
+// by its name in another case; standard error merged, discarded or written over a longer file.
+TEST(WindowsProcessTest, ChildSetupReachesTheChild) {
+  using Errors = platform::ChildSetup::Errors;
+  const char* shell = std::getenv("ComSpec");
+  ASSERT_NE(shell, nullptr);
+  ASSERT_TRUE(platform::setEnvironment("PROCESS_TEST_GONE", "here", true));
+  std::string output, error;
+  platform::ChildSetup changed;
+  changed.environment = {"PROCESS_TEST_SET=a=b", "process_test_gone"};
+  EXPECT_EQ(platform::runForOutput(shell, {"cmd", "/c", "echo", "%PROCESS_TEST_SET%,%PROCESS_TEST_GONE%"}, &output,
+                                   &error, changed),
+            0)
+      << error;
+  EXPECT_EQ(output, "a=b,%PROCESS_TEST_GONE%\r\n");
+
+  const std::string errorFile = binFolder + "\\child-errors.txt";
+  {
+    std::FILE* file = platform::openFile(errorFile.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("an older and longer text\n", file);
+    std::fclose(file);
+  }
+  const std::vector<std::string> bothStreams = {"cmd", "/c", "echo", "out&>&2", "echo", "err"};
+  struct Case {
+    Errors errors;
+    std::string expected;
+  };
+  for (const Case& c : {Case{Errors::IntoOutput, "out\r\nerr\r\n"}, Case{Errors::Discarded, "out\r\n"},
+                        Case{Errors::ToFile, "out\r\n"}}) {
+    SCOPED_TRACE(static_cast<int>(c.errors));
+    platform::ChildSetup setup;
+    setup.errors = c.errors;
+    setup.errorFile = errorFile;
+    EXPECT_EQ(platform::runForOutput(shell, bothStreams, &output, &error, setup), 0) << error;
+    EXPECT_EQ(output, c.expected);
+  }
+  EXPECT_EQ(readWhole(errorFile), "err\r\n");
+  std::remove(errorFile.c_str());
 }
 
 TEST(WindowsProcessTest, PipeCarriesEveryByte) {
