@@ -102,7 +102,7 @@ std::string filled(const Option& row, std::string text, bool help) {
   const CommandLine defaults;
   std::string byDefault = row.whole ? std::to_string(defaults.*row.whole) : "";
   if (row.beat) byDefault = beatText(defaults.*row.beat);
-  if (row.kind == Kind::Size) byDefault += " " + std::to_string(defaults.*row.second);
+  if (row.kind == Kind::Size) byDefault.append(" ").append(std::to_string(defaults.*row.second));
   const std::pair<std::string, std::string> fields[] = {{"{min}", std::to_string(row.min)},
                                                         {"{max}", std::to_string(row.max)},
                                                         {"{default}", byDefault},
@@ -219,9 +219,13 @@ const Option* nearMiss(std::string_view name) {
 
 // "--fps: '0' is not a frame rate (...)", or "--fps: missing a frame rate (...)" without a value.
 std::string refusal(const Option& row, const char* value) {
-  const std::string expected = filled(row, row.expected, false);
-  return std::string(row.name) + ": " +
-         (value ? "'" + std::string(value) + "' is not " + expected : "missing " + expected);
+  std::string text = std::string(row.name) + ": ";
+  if (value) {
+    text.append("'").append(value).append("' is not ");
+  } else {
+    text.append("missing ");
+  }
+  return text.append(filled(row, row.expected, false));
 }
 
 CommandLine refuse(CommandLine& line, const std::string& error) {
