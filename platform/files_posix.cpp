@@ -46,17 +46,13 @@ bool claimStandardOutput() {
   return true;
 }
 
-bool writeClaimedOutput(const void* data, std::size_t size) {
-  if (claimedOutput < 0) return false;
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  while (size > 0) {
+long long writeSomeClaimedOutput(const unsigned char* bytes, std::size_t size) {
+  if (claimedOutput < 0) return -1;
+  for (;;) {
     const ssize_t written = ::write(claimedOutput, bytes, size);
     if (written < 0 && errno == EINTR) continue;  // a signal during a frame: the frame is still completed
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+    return written;
   }
-  return true;
 }
 
 }  // namespace platform

@@ -60,17 +60,10 @@ bool claimStandardOutput() {
   return true;
 }
 
-bool writeClaimedOutput(const void* data, std::size_t size) {
-  if (claimedOutput < 0) return false;
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  while (size > 0) {
-    const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
-    const int written = _write(claimedOutput, bytes, chunk);
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
+long long writeSomeClaimedOutput(const unsigned char* bytes, std::size_t size) {
+  if (claimedOutput < 0) return -1;
+  const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);  // _write's count is 32-bit
+  return _write(claimedOutput, bytes, chunk);
 }
 
 }  // namespace platform

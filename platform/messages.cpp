@@ -1,5 +1,5 @@
 // The message queue: SDL events translated into platform::Message and handed out one per
-// peekMessage call, after the layer's own queued messages and before a posted quit.
+// peekMessage call, and the posted quit once no event is left.
 #include <SDL2/SDL.h>
 
 #include "platform/window.h"
@@ -61,11 +61,6 @@ bool translate(const SDL_Event& event, Message& out) {
 
 bool peekMessage(Message& out) {
   WindowingState& s = windowing();
-  if (!s.queue.empty()) {
-    out = s.queue.front();
-    s.queue.pop_front();
-    return true;
-  }
   if (s.videoUp) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

@@ -4,7 +4,6 @@
 // public interface is platform/window.h.
 #include <SDL2/SDL.h>
 
-#include <deque>
 
 #include "platform/window.h"
 
@@ -22,7 +21,6 @@ struct Window {
 struct WindowingState {
   bool videoUp = false;                // initVideo succeeded and shutdown has not run since
   Window* window = nullptr;            // the one window, or null
-  std::deque<Message> queue;           // messages queued by the layer itself
   bool quitPosted = false;
   int quitCode = 0;
   bool anyVideoDriver = false;         // preferOffscreenVideoWithoutDisplay was called
