@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One command from a fresh Debian 12 machine to the running demo or the passing test suite:
-#   ./build.sh play [options]   install what is missing, build, play the demo from data/
+#   ./build.sh play [options]   install what is missing, build the program (only), play the demo
+#                               from data/
 #   ./build.sh test             install what is missing, build with GCC (Release) and with Clang
 #                               (Debug), run every test on the GCC build, then the unit tests
 #                               again under AddressSanitizer and UndefinedBehaviorSanitizer
@@ -11,10 +12,14 @@
 #   ./build.sh windows          install what is missing, build the Windows libraries from Debian's
 #                               sources (once), cross-build the program and its unit tests with
 #                               mingw-w64 in build-windows, make dist/Cylindrica-VERSION-win64.zip
-#   ./build.sh release          both archives in dist/ (the Linux .tar.gz and the Windows .zip)
-#                               and their SHA-256 sums in dist/SHA256SUMS
-# The test run includes the Windows job: the cross-build, its unit tests under Wine on Xvfb, and
-# the zip played and captured under Wine (tests/windows/wine_e2e.sh).
+#   ./build.sh release          the Debian package and both archives in dist/ (the .deb, the
+#                               Linux .tar.gz and the Windows .zip) and their SHA-256 sums in
+#                               dist/SHA256SUMS
+# The test run includes the Debian package, built, checked, installed, used and purged
+# (tests/packaging/deb_install.sh, as root or through sudo: it changes the machine's packages
+# and puts them back), and the Windows job: the cross-build, its unit tests under Wine on Xvfb,
+# demo.exe's icon and version resource (tests/packaging/exe_resources.sh), and the zip played
+# and captured under Wine (tests/windows/wine_e2e.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,10 +28,13 @@ build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libmpg1
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils ffmpeg glslang-tools sox
   imagemagick libbenchmark-dev valgrind clang pulseaudio pulseaudio-utils libpulse-dev parallel
   openssh-server openssh-client rsync)
+# The Debian package: its dependencies, manual page and checks (packaging/deb.sh and
+# tests/packaging/deb_install.sh).
+package_packages=(dpkg-dev help2man lintian desktop-file-utils appstream man-db)
 # The Windows build: the cross compiler, what unpacks Debian's source packages and builds them,
-# the zip, and Wine (the README's --help text; the tests).
+# the zip, Wine (the README's --help text; the tests) and icoutils (the resource check).
 windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build pkg-config make dpkg-dev xz-utils bzip2
-  zip unzip wine64 wine)
+  zip unzip wine64 wine icoutils)
 
 install_missing() {
   local missing=()
@@ -43,9 +51,30 @@ install_missing() {
 
 # The build a user makes: Release. The tests run on it, so that a warning GCC gives only when it
 # optimises fails the test run, and the golden frames are checked in the build that is shipped.
-build() {
+configure() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+}
+build() {
+  configure "$@"
   cmake --build build -j"$(nproc)"
+}
+
+# The program of the release archives and the Debian package in build-release: Release (the
+# pictures are the golden frames' to the bit), installed in Debian's layout for games. The
+# archives' program finds the data beside it wherever they are unpacked.
+release_build() {
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_INSTALL_BINDIR=games -DDEMO_DATA_INSTALL_DIR=share/games/cylindrica \
+    -DDEMO_PROGRAM_NAME=cylindrica "$@"
+  cmake --build build-release -j"$(nproc)" --target demo
+}
+
+# The Debian package made from build-release and tested on this machine.
+package_tests() {
+  release_build -DDEMO_WERROR=ON
+  local deb
+  deb="$(packaging/deb.sh build-release)"
+  bash tests/packaging/deb_install.sh "$deb"
 }
 
 # The whole tree once more with Clang in Debug in build-clang, built but not run: a warning from
@@ -116,6 +145,7 @@ windows_tests() {
   kill "$xvfb" 2>/dev/null || true
   rm -rf "$prefix" "$prefix.display"
   [ "$status" = 0 ] || return "$status"
+  bash tests/packaging/exe_resources.sh build-windows/bin/demo.exe "$(cat build-windows/version.txt)"
   bash tests/windows/wine_e2e.sh dist/Cylindrica-*-win64.zip build-windows build .
   echo "Windows job: $((SECONDS - started)) s"
 }
@@ -125,7 +155,8 @@ mode="${1:-}"
 case "$mode" in
   play)
     install_missing "${build_packages[@]}"
-    build
+    configure
+    cmake --build build -j"$(nproc)" --target demo
     cd data && exec ../build/demo "$@"
     ;;
   test)
@@ -133,6 +164,8 @@ case "$mode" in
     build -DDEMO_WERROR=ON
     clang_build
     ctest --test-dir build --output-on-failure -j2 --timeout 600 -LE long
+    install_missing "${package_packages[@]}"
+    package_tests
     sanitized_unit_tests
     install_missing "${windows_packages[@]}"
     windows_tests
@@ -143,11 +176,10 @@ case "$mode" in
     packaging/package.sh windows build-windows
     ;;
   release)
-    install_missing "${build_packages[@]}" "${windows_packages[@]}"
-    # The build type of the tested build: the pictures are the golden frames' to the bit.
-    cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
-    cmake --build build-release -j"$(nproc)" --target demo
+    install_missing "${build_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}"
+    release_build
     packaging/package.sh linux build-release
+    packaging/deb.sh build-release
     windows_build
     packaging/package.sh windows build-windows
     packaging/package.sh sums

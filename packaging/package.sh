@@ -2,10 +2,11 @@
 # Release archives from a finished build, into dist/:
 #   packaging/package.sh windows BUILD   Cylindrica-VERSION-win64.zip from a Windows build
 #   packaging/package.sh linux BUILD     Cylindrica-VERSION-linux-x86_64.tar.gz from a Linux build
-#   packaging/package.sh sums            dist/SHA256SUMS of every archive there
+#   packaging/package.sh sums            dist/SHA256SUMS of every archive and package there
 # VERSION is the CMake project's (the build writes it to BUILD/version.txt). Each archive holds
 # one folder, Cylindrica-VERSION-SYSTEM, with the program, its data/ folder beside it (where the
-# program finds it from any current directory) and a README.
+# program finds it from any current directory) and a README; the Linux one also the desktop
+# entry and the 256-pixel icon. The Debian package is packaging/deb.sh's.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dist="$root/dist"
@@ -66,12 +67,19 @@ here="$(dirname "$(readlink -f "$0")")"
 exec "$here/demo" "$@"
 SH
   chmod +x "$stage/cylindrica"
+  cp "$root/packaging/linux/cylindrica.desktop" "$stage/cylindrica.desktop"
+  cp "$root/packaging/icons/hicolor/256x256/apps/cylindrica.png" "$stage/cylindrica.png"
   {
     echo "Cylindrica $(cat "$build/version.txt") for Linux (x86-64)"
     echo
     echo "Run ./cylindrica (or a link to it from anywhere on your PATH). It needs OpenGL 3.3 and"
     echo "these libraries, on Debian 12 or Ubuntu 22.04 and later:"
     echo "  sudo apt-get install libsdl2-2.0-0 libglew2.2 libmpg123-0 libstb0 libpulse0"
+    echo
+    echo "To find it in your desktop's menu (~/.local/bin is on your PATH from your next login):"
+    echo "  mkdir -p ~/.local/bin ~/.local/share/applications ~/.local/share/icons/hicolor/256x256/apps"
+    echo "  ln -sf \"\$PWD/cylindrica\" ~/.local/bin/ && cp cylindrica.desktop ~/.local/share/applications/"
+    echo "  cp cylindrica.png ~/.local/share/icons/hicolor/256x256/apps/"
     echo
     echo "Options (./cylindrica --help prints them too):"
     "$stage/demo" --help | sed 's/^/  /'
@@ -84,7 +92,7 @@ SH
 }
 
 sums() {
-  (cd "$dist" && sha256sum -- *.zip *.tar.gz 2>/dev/null >SHA256SUMS) || true
+  (cd "$dist" && sha256sum -- *.deb *.zip *.tar.gz 2>/dev/null >SHA256SUMS) || true
   cat "$dist/SHA256SUMS"
 }
 
