@@ -62,7 +62,10 @@ chmod 755 "$program"
 # its DEBIAN folder.
 mkdir -p "$stage/DEBIAN"
 printf 'Source: cylindrica\n\nPackage: cylindrica\nArchitecture: amd64\n' >"$work/debian/control"
-depends="$(cd "$work" && dpkg-shlibdeps -O -edebian/cylindrica/usr/games/cylindrica | sed -n 's/^shlibs:Depends=//p')"
+# A minimum version with a binNMU suffix (2.2.0-4+b1: Debian's rebuild of 2.2.0-4, the same
+# ABI) is relaxed to the version it rebuilt, which Ubuntu's rebuilds (2.2.0-4build1) satisfy.
+depends="$(cd "$work" && dpkg-shlibdeps -O -edebian/cylindrica/usr/games/cylindrica |
+  sed -n 's/^shlibs:Depends=//p' | sed -E 's/\+b[0-9]+\)/)/g')"
 [ -n "$depends" ] || { echo "deb: dpkg-shlibdeps found no dependency of $program" >&2; exit 1; }
 
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) \
