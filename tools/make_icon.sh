@@ -13,7 +13,8 @@ trap 'rm -rf "$work"' EXIT
 # At 1 frame a second the first frame from beat 220 is frame 88 (2.5 beats a second).
 (cd "$work" && "$program" --capture frame.png --res 512 512 --fps 1 --start 220 --end 220.5 \
   --renderers 1 >capture.log 2>&1) || { cat "$work/capture.log" >&2; exit 1; }
-frame="$(ls "$work"/frame_*.png | head -1)"
+frames=("$work"/frame_*.png)
+frame="${frames[0]}"
 # Rounded corners (radius 1/8 of the side), transparent outside.
 convert "$frame" \( +clone -alpha transparent -fill white -draw "roundrectangle 0,0 511,511 64,64" \) \
   -compose DstIn -composite -strip "$work/master.png"

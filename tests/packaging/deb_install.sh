@@ -54,8 +54,9 @@ mkdir "$WORK/run"
   fail "capture from $WORK/run failed: $(tail -5 "$WORK/capture.err")"
 grep -qx "data: using /usr/share/games/cylindrica" "$WORK/capture.err" ||
   fail "the capture did not use /usr/share/games/cylindrica: $(head -3 "$WORK/capture.err")"
-[ -s "$WORK/run/x_00000.png" ] && [ -s "$WORK/run/x_00001.png" ] ||
-  fail "the capture wrote no x_00000.png and x_00001.png: $(ls "$WORK/run")"
+for frame in x_00000.png x_00001.png; do
+  [ -s "$WORK/run/$frame" ] || fail "the capture wrote no $frame: $(ls "$WORK/run")"
+done
 
 # The desktop entry's command line, as a menu starts it (a login PATH holds /usr/games), with
 # --version appended so that it ends by itself.
