@@ -44,6 +44,9 @@ int runDemo(int argc, char** argv) {
   if (const char* option = captureOnlyOption(line)) {
     return refuse(std::string(option) + ": applies to a capture only; add --capture FILE");
   }
+  if (const char* option = viewerOnlyOption(line)) {
+    return refuse(std::string(option) + ": applies to playing only, not to --capture");
+  }
   if (capture) {
     if (const int failure = checkCapture(line)) return failure;
   }

@@ -3,18 +3,45 @@
 #include <chrono>
 
 #include "app/frame_log.h"
+#include "show/app_window.h"
 #include "show/command_line.h"
 #include "show/frame.h"
+#include "show/globals.h"
 #include "show/music.h"
 #include "show/startup.h"
 
-int startViewer(const CommandLine& line) {
+namespace {
+
+bool looping(const Viewer& viewer) { return viewer.loopEnd > viewer.loopStart; }
+
+// The beat to draw, `aheadBytes` after the clock: past the loop's end, the music is sought back
+// to the loop's start first (a loop shorter than the lead draws its start).
+double beatToDraw(const Viewer& viewer, std::int64_t aheadBytes) {
+  const double beat = currentBeatTime(aheadBytes);
+  if (!looping(viewer) || beat < viewer.loopEnd) return beat;
+  seekMusic(startPosition(viewer.loopStart));
+  const double again = currentBeatTime(aheadBytes);
+  return again < viewer.loopEnd ? again : viewer.loopStart;
+}
+
+}  // namespace
+
+int startViewer(const CommandLine& line, Viewer& viewer) {
   StartupConfig config;
   config.window = line.windowed ? WindowKind::Windowed : WindowKind::Fullscreen;
   config.swapInterval = line.vsync ? 1 : 0;
   config.startBeat = line.startBeat;
+  viewer.loopStart = line.loopStart;
+  viewer.loopEnd = line.loopEnd;
+  if (looping(viewer) && (line.startBeat < line.loopStart || line.startBeat >= line.loopEnd)) {
+    config.startBeat = line.loopStart;
+  }
   if (const int failure = startUp(config)) return failure;
   openFrameLog();
+  if (line.watch) {
+    viewer.watch.emplace(platform::FilePoll(watchedFiles()), demoWatchActions());
+    appWindow->showBeat = true;
+  }
   return 0;
 }
 
@@ -23,9 +50,11 @@ bool viewerStep(Viewer& viewer) {
     platform::dispatchMessage(viewer.message);
     return viewer.message.kind != platform::MessageKind::Quit;
   }
+  if (viewer.watch) viewer.watch->step(std::chrono::steady_clock::now());
   const auto clockRead = std::chrono::steady_clock::now();
   const std::int64_t aheadBytes = viewer.lead.bytes();
-  const double beat = currentBeatTime(aheadBytes);
+  const double beat = beatToDraw(viewer, aheadBytes);
+  appWindow->beat = beat;
   drawFrameAt(beat);
   const auto swapped = std::chrono::steady_clock::now();
   viewer.lead.add(swapped - clockRead);
@@ -34,8 +63,8 @@ bool viewerStep(Viewer& viewer) {
 }
 
 int runViewer(const CommandLine& line) {
-  if (const int failure = startViewer(line)) return failure;
   Viewer viewer;
+  if (const int failure = startViewer(line, viewer)) return failure;
   while (viewerStep(viewer)) {
   }
   return viewer.message.exitCode;

@@ -3,8 +3,10 @@
 // body is one step that a host calls until it returns false: the desktop's host is a plain
 // `while`, a browser's its animation frame.
 #include <cstdint>
+#include <optional>
 
 #include "app/present_lead.h"
+#include "app/watch.h"
 #include "platform/window.h"
 
 struct CommandLine;
@@ -12,14 +14,20 @@ struct CommandLine;
 struct Viewer {
   PresentLead lead;          // how far ahead of the clock each frame is drawn
   platform::Message message; // the last message taken; its exitCode once it is the quit
+  double loopStart = 0.0;    // --loop: a frame at loopEnd or later seeks the music back to loopStart
+  double loopEnd = 0.0;      //   (beats); loopEnd 0: no loop
+  std::optional<Watch> watch;  // --watch
 };
 
 // The start-up for playing the command line's options (window kind, swap interval, start beat)
-// and the frame log. 0, or the exit code of the failed start-up step.
-int startViewer(const CommandLine& line);
+// and the frame log, and the viewer's loop and watch. With --loop the music starts at the
+// loop's start unless --start falls within the loop. 0, or the exit code of the failed
+// start-up step.
+int startViewer(const CommandLine& line, Viewer& viewer);
 
-// One pass of the loop: the next message, dispatched to the window, or else a frame (the clock
-// read ahead by the lead, the frame drawn and swapped, the lead and the frame log updated).
+// One pass of the loop: the next message, dispatched to the window, or else a frame (the watch
+// polled when due, the clock read ahead by the lead and looped back when it has reached the
+// loop's end, the frame drawn and swapped, the lead and the frame log updated).
 // False once the quit message has been taken: viewer.message.exitCode is the run's exit code.
 bool viewerStep(Viewer& viewer);
 

@@ -17,6 +17,14 @@
 
 namespace {
 
+// The picture into the bound texture's one level.
+void setTextureImage(const CaptionPixels& picture) {
+  // The upload describes the returned data, which is RGBA whatever the file holds (an RGB PNG
+  // arrives with alpha 255).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, picture.pixels.get());
+}
+
 // Uploads the picture into a new texture: linear filtering, repeat wrapping, one level. Throws
 // before any GL object exists when the picture could not be decoded.
 GLuint uploadCaptionTexture(const CaptionPixels& picture) {
@@ -28,10 +36,7 @@ GLuint uploadCaptionTexture(const CaptionPixels& picture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  // The upload describes the returned data, which is RGBA whatever the file holds (an RGB PNG
-  // arrives with alpha 255).
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, picture.pixels.get());
+  setTextureImage(picture);
   glBindTexture(GL_TEXTURE_2D, 0);
   return texture;
 }
@@ -142,6 +147,14 @@ CaptionPixels decodeCaptionPicture(const char* path) {
 CaptionImage::CaptionImage(const char* path) : CaptionImage(decodeCaptionPicture(path)) {}
 
 CaptionImage::CaptionImage(CaptionPixels picture) : texture(uploadCaptionTexture(picture)) {}
+
+bool CaptionImage::reload(const CaptionPixels& picture) {
+  if (!picture.pixels) return false;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  setTextureImage(picture);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
 
 void CaptionImage::draw() {
   glEnable(GL_BLEND);

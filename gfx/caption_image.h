@@ -48,6 +48,9 @@ class CaptionImage {
   explicit CaptionImage(const char* path);  // throws CaptionLoadError
   // From a picture decoded beforehand; throws its error as CaptionLoadError.
   explicit CaptionImage(CaptionPixels picture);
+  // The picture, decoded beforehand, takes the place of the one shown, in the same texture;
+  // false, and the picture shown stays, when it could not be decoded.
+  bool reload(const CaptionPixels& picture);
   // Blends over the bound framebuffer (no depth test, no depth writes), then restores
   // blending off, depth test on, depth writes on. The TextShader program must be current.
   void draw();

@@ -2,6 +2,8 @@
 
 #include "gfx/shader_program.h"
 
+#include <algorithm>
+
 constexpr ProgramRow programTable[programCount] = {
     {ProgramId::Phong, "phong.vert", "phong.frag"},
     {ProgramId::ScreenQuad, "screenquad.vert", "screenquad.frag"},
@@ -43,3 +45,31 @@ void buildPrograms() {
 GLuint programHandle(ProgramId id) { return handles[indexOf(id)]; }
 
 void setProgramHandle(ProgramId id, GLuint handle) { handles[indexOf(id)] = handle; }
+
+std::vector<ProgramId> programsUsing(const std::string& file) {
+  std::vector<ProgramId> ids;
+  for (const ProgramRow& row : programTable) {
+    if (file == row.vertexFile || file == row.fragmentFile) ids.push_back(row.id);
+  }
+  return ids;
+}
+
+std::vector<std::string> programFiles() {
+  std::vector<std::string> files;
+  for (const ProgramRow& row : programTable) {
+    for (const char* file : {row.vertexFile, row.fragmentFile}) {
+      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+  }
+  return files;
+}
+
+bool rebuildProgram(ProgramId id, std::string* log) {
+  const ProgramRow& row = programTable[indexOf(id)];
+  const GLuint program = buildProgramQuietly(row.vertexFile, row.fragmentFile, log);
+  if (program == 0) return false;
+  GLuint& handle = handles[indexOf(id)];
+  if (handle != 0) glDeleteProgram(handle);
+  handle = program;
+  return true;
+}

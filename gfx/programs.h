@@ -1,6 +1,9 @@
 #pragma once
 #include <GL/glew.h>
 
+#include <string>
+#include <vector>
+
 #include "gfx/program_id.h"
 
 // A program and its two shader files, relative to the working directory.
@@ -21,3 +24,12 @@ void buildPrograms();
 GLuint programHandle(ProgramId id);
 // Puts a program built elsewhere in the id's place (tests that build their own shaders).
 void setProgramHandle(ProgramId id, GLuint handle);
+
+// The ids of the rows that read `file` (as their vertex or fragment shader), in table order.
+std::vector<ProgramId> programsUsing(const std::string& file);
+// The shader files of the table, each once, in the order the table first names them.
+std::vector<std::string> programFiles();
+// Builds the id's row again from its files, quietly. On success the new program takes the id's
+// place (the one it replaces is deleted) and true; on failure the id keeps its program, and
+// `log` names the file at fault and holds the compiler's or linker's log.
+bool rebuildProgram(ProgramId id, std::string* log);

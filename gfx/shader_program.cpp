@@ -1,8 +1,8 @@
 #include "gfx/shader_program.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/files.h"
 
@@ -12,9 +12,8 @@ namespace {
 // 1023 characters and the terminator.
 constexpr GLsizei reportLogSize = 1024;
 
-// Prints a compile or link log in full as "%s \n" on standard error. The buffer is
-// logLength + 1 bytes and zero-filled, so an empty or short log still prints as a string.
-void printFullLog(GLuint object, bool isProgram) {
+// A compile or link log in full, up to its first zero byte ("" when there is none).
+std::string infoLog(GLuint object, bool isProgram) {
   GLint logLength = 0;
   if (isProgram) {
     glGetProgramiv(object, GL_INFO_LOG_LENGTH, &logLength);
@@ -22,17 +21,19 @@ void printFullLog(GLuint object, bool isProgram) {
     glGetShaderiv(object, GL_INFO_LOG_LENGTH, &logLength);
   }
   if (logLength < 0) logLength = 0;
-  char* log = static_cast<char*>(std::calloc(static_cast<std::size_t>(logLength) + 1, 1));
-  if (!log) return;
+  std::string log(static_cast<std::size_t>(logLength) + 1, '\0');
   GLsizei written = 0;
   if (isProgram) {
-    glGetProgramInfoLog(object, logLength, &written, log);
+    glGetProgramInfoLog(object, logLength, &written, log.data());
   } else {
-    glGetShaderInfoLog(object, logLength, &written, log);
+    glGetShaderInfoLog(object, logLength, &written, log.data());
   }
-  std::fprintf(stderr, "%s \n", log);
-  std::free(log);
+  log.resize(std::strlen(log.c_str()));
+  return log;
 }
+
+// Prints a compile or link log in full as "%s \n" on standard error.
+void printFullLog(GLuint object, bool isProgram) { std::fprintf(stderr, "%s \n", infoLog(object, isProgram).c_str()); }
 
 // "Shader log: %s\n" on standard error when the program has a log, cut to reportLogSize.
 void printShortLog(GLuint program) {
@@ -77,18 +78,13 @@ void printBuildReport(GLuint program) {
   }
 }
 
-}  // namespace
+enum class SourceRead { Read, Unopened, Empty };
 
-int compileShaderFile(const char* path, GLenum type, GLuint* outShader) {
-  const GLuint shader = glCreateShader(type);
-  *outShader = shader;
-
+// The whole file as the file system sizes it; the GL reads it up to its first zero byte.
+// Empty: a file of no bytes, or no regular file.
+SourceRead readShaderSource(const char* path, std::string* source) {
   std::FILE* file = platform::openFile(path, "r");
-  if (!file) {
-    std::printf("Error: could not open shader file.\n");
-    return -1;
-  }
-
+  if (!file) return SourceRead::Unopened;
   // The length in bytes as the file system reports it; a text-mode read may return fewer.
   // Only a regular file has one (a directory's end position is not a length).
   long length = -1;
@@ -96,35 +92,62 @@ int compileShaderFile(const char* path, GLenum type, GLuint* outShader) {
     length = std::ftell(file);
   }
   std::rewind(file);
-
-  char* source = nullptr;
   if (length >= 1) {
-    source = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
-    if (!source) {
-      std::fclose(file);
-      return -1;
-    }
-    std::memset(source, 0, static_cast<std::size_t>(length) + 1);
-    std::fread(source, 1, static_cast<std::size_t>(length), file);
-    source[length] = '\0';
+    source->assign(static_cast<std::size_t>(length), '\0');
+    const std::size_t got = std::fread(source->data(), 1, source->size(), file);
+    static_cast<void>(got);  // a short read leaves zero bytes, where the source ends
   }
   std::fclose(file);
-  if (!source) return -1;
+  return length >= 1 ? SourceRead::Read : SourceRead::Empty;
+}
 
+// Compiles the source into the shader; its compile status.
+bool compiles(GLuint shader, const std::string& source) {
   // No lengths: the source ends at its first zero byte.
-  const GLchar* sources[1] = {source};
+  const GLchar* sources[1] = {source.c_str()};
   glShaderSource(shader, 1, sources, nullptr);
   glCompileShader(shader);
   GLint status = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+  return status == GL_TRUE;
+}
+
+// A shader of `type` from the file, compiled without a word on any stream: its handle, or 0 with
+// `log` naming the file and the reason.
+GLuint compileQuietly(const char* path, GLenum type, std::string* log) {
+  std::string source;
+  const SourceRead read = readShaderSource(path, &source);
+  if (read != SourceRead::Read) {
+    *log = std::string(path) + (read == SourceRead::Unopened ? ": cannot be opened" : ": is empty");
+    return 0;
+  }
+  const GLuint shader = glCreateShader(type);
+  if (compiles(shader, source)) return shader;
+  *log = std::string(path) + ": does not compile:\n" + infoLog(shader, false);
+  glDeleteShader(shader);
+  return 0;
+}
+
+}  // namespace
+
+int compileShaderFile(const char* path, GLenum type, GLuint* outShader) {
+  const GLuint shader = glCreateShader(type);
+  *outShader = shader;
+
+  std::string source;
+  const SourceRead read = readShaderSource(path, &source);
+  if (read == SourceRead::Unopened) {
+    std::printf("Error: could not open shader file.\n");
+    return -1;
+  }
+  if (read != SourceRead::Read) return -1;
 
   int result = 0;
-  if (status != GL_TRUE) {
+  if (!compiles(shader, source)) {
     std::fprintf(stderr, "Error when creating a shader \n");
     printFullLog(shader, false);
     result = -1;
   }
-  std::free(source);
   return result;
 }
 
@@ -165,4 +188,28 @@ void ShaderProgram::build(const char* vertexPath, const char* fragmentPath, GLui
   if (compileShaderFile(vertexPath, GL_VERTEX_SHADER, &vertexShader) != 0) return;
   if (compileShaderFile(fragmentPath, GL_FRAGMENT_SHADER, &fragmentShader) != 0) return;
   link(vertexShader, fragmentShader, outProgram);
+}
+
+GLuint buildProgramQuietly(const char* vertexPath, const char* fragmentPath, std::string* log) {
+  const GLuint vertexShader = compileQuietly(vertexPath, GL_VERTEX_SHADER, log);
+  if (vertexShader == 0) return 0;
+  const GLuint fragmentShader = compileQuietly(fragmentPath, GL_FRAGMENT_SHADER, log);
+  if (fragmentShader == 0) {
+    glDeleteShader(vertexShader);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vertexShader);
+  glAttachShader(program, fragmentShader);
+  glLinkProgram(program);
+  glDeleteShader(vertexShader);  // flagged: freed with the program
+  glDeleteShader(fragmentShader);
+  GLint status = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &status);
+  if (status != GL_TRUE) {
+    *log = std::string(vertexPath) + " and " + fragmentPath + ": do not link:\n" + infoLog(program, true);
+    glDeleteProgram(program);
+    program = 0;
+  }
+  return program;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <GL/glew.h>
 
+#include <string>
+
 // Reads a GLSL source file and compiles it. *outShader receives the new shader object first,
 // so it is written even when the call fails. Returns 0 on success, -1 on any failure.
 int compileShaderFile(const char* path, GLenum type, GLuint* outShader);
@@ -16,3 +18,8 @@ struct ShaderProgram {
   // Compile vertex, then (only if that worked) fragment, then (only if both worked) link.
   void build(const char* vertexPath, const char* fragmentPath, GLuint* outProgram);
 };
+
+// A program built from the two files without a word on any stream (a rebuild while the demo
+// runs): its handle, or 0 with `log` naming the file at fault and the compiler's or linker's
+// log. A failure leaves no GL object behind.
+GLuint buildProgramQuietly(const char* vertexPath, const char* fragmentPath, std::string* log);

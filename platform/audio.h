@@ -17,6 +17,9 @@ class AudioStream {
   virtual ~AudioStream() = default;
   // Plays from the start (restart) or resumes from the current position.
   virtual void play(bool restart) = 0;
+  // Stops playback where it is heard now: position() stays there, a seek moves it, and
+  // play(false) resumes from it.
+  virtual void pause() = 0;
   // Byte position of the audible playback. During playback it advances smoothly between
   // device callbacks and never goes backwards (a seek may move it anywhere).
   virtual std::int64_t position() = 0;

@@ -20,6 +20,7 @@ int keyCodeOf(SDL_Keycode key) {
     case SDLK_RIGHT: return keyRight;
     case SDLK_DOWN: return keyDown;
     case SDLK_RETURN: return keyReturn;
+    case SDLK_SPACE: return keySpace;
     case SDLK_F4: return keyF4;
     default: return keyNone;
   }
@@ -50,6 +51,7 @@ bool translate(const SDL_Event& event, Message& out) {
     case SDL_KEYDOWN:
       out.kind = MessageKind::KeyDown;
       out.key = keyCodeOf(event.key.keysym.sym);
+      if (out.key == keySpace && event.key.repeat) out.key = keyNone;  // a held Space toggles once
       out.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
       return true;
     default:

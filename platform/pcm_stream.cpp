@@ -38,15 +38,17 @@ class PcmStream final : public AudioStream {
     state_.playing = true;
   }
 
+  void pause() override {
+    std::lock_guard lock(mutex());
+    if (!state_.playing) return;
+    state_.clock.floor = playingPosition();
+    state_.playing = false;
+  }
+
   std::int64_t position() override {
     std::lock_guard lock(mutex());
     if (!state_.playing) return state_.clock.floor;
-    const AudioTime now = clock_();
-    if (output_) {
-      const std::int64_t device = state_.clock.audible(now, output_->latencyBytes(), state_.length);
-      return steady_.follow(device, now, std::min(state_.clock.handed, state_.length));
-    }
-    return state_.clock.wallClock(now, state_.length);
+    return playingPosition();
   }
 
   bool setPosition(std::int64_t bytes) override {
@@ -62,6 +64,16 @@ class PcmStream final : public AudioStream {
   std::int64_t length() const override { return state_.length; }
 
  private:
+  // The position of a playing stream (under the lock).
+  std::int64_t playingPosition() {
+    const AudioTime now = clock_();
+    if (output_) {
+      const std::int64_t device = state_.clock.audible(now, output_->latencyBytes(), state_.length);
+      return steady_.follow(device, now, std::min(state_.clock.handed, state_.length));
+    }
+    return state_.clock.wallClock(now, state_.length);
+  }
+
   // The device's lock while attached to it; a silent stream is only touched by its owner, but
   // takes a lock of its own so that both kinds keep the same contract.
   std::mutex& mutex() { return output_ ? output_->mutex : ownMutex_; }

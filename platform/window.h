@@ -14,6 +14,7 @@ enum KeyCode : int {
   keyNone = 0,
   keyReturn = 13,
   keyEscape = 27,
+  keySpace = 32,
   keyLeft = 37,
   keyUp = 38,
   keyRight = 39,

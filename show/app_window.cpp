@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +16,7 @@ FrameRateCounter titleFrameCounter;
 
 namespace {
 constexpr int platformErrorCode = -1;  // SDL reports reasons as text, not numbers
+constexpr double beatsPerBar = 4.0;
 
 void reportReason(const char* what, const std::string& reason) {
   std::fprintf(stderr, "%s: %s\n", what, reason.c_str());
@@ -84,6 +87,12 @@ void AppWindow::updateTitle() {
   std::int32_t shown = 0;
   if (!titleFrameCounter.countFrame(platform::tickCount, &shown)) return;
   char text[256];
-  std::snprintf(text, sizeof text, "%s %s %i", title, "FPS:", shown);
+  const int length = std::snprintf(text, sizeof text, "%s %s %i", title, "FPS:", shown);
+  if (showBeat && length > 0 && static_cast<std::size_t>(length) < sizeof text) {
+    // Tenths cut, not rounded, so that the bar always matches the beat shown (211.96: 211.9 bar 52).
+    const double shownBeat = std::floor(beat * 10.0) / 10.0;
+    std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), " | beat %.1f bar %.0f", shownBeat,
+                  std::floor(shownBeat / beatsPerBar));
+  }
   platform::setTitle(window, text);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Kind { Flag, Whole, Size, Beat, Share, File, Preset };
+enum class Kind { Flag, Whole, Size, Beat, BeatRange, Share, File, Preset };
 
 // One option; its field is the member that its kind names. In `expected` (what a refused value
 // is not) and `help`, "{min}", "{max}" and "{default}" stand for the limits and the field's
@@ -27,11 +27,13 @@ struct Option {
   bool CommandLine::*flag = nullptr;    // Flag: set to true
   int CommandLine::*whole = nullptr;    // Whole, Size (the width), Share (I)
   int CommandLine::*second = nullptr;   // Size (the height), Share (N)
-  double CommandLine::*beat = nullptr;  // Beat
+  double CommandLine::*beat = nullptr;  // Beat, BeatRange (A)
+  double CommandLine::*secondBeat = nullptr;  // BeatRange (B)
   std::string CommandLine::*text = nullptr;  // File, Preset
   int min = 0;
   int max = 0;               // of a beat: the demo's end, for the help (the caller refuses a start past it)
   bool captureOnly = false;  // refused without --capture when its field is not at its default
+  bool viewerOnly = false;   // refused with --capture when its field is not at its default
   const char* expected = "";
   const char* help = "";     // wraps to lines of helpWidth at most; '\n' breaks a line where it stands
 };
@@ -52,6 +54,13 @@ const Option options[] = {
      .help = "wait for the display at every frame (default: draw as fast as possible)"},
     {.name = "--start", .value = "BEAT", .kind = Kind::Beat, .beat = &CommandLine::startBeat, .max = demoBeats,
      .expected = beatExpected, .help = "start at this beat, {min} to {max}, fractions allowed (default {default})"},
+    {.name = "--watch", .flag = &CommandLine::watch, .viewerOnly = true,
+     .help = "rebuild a shader or reload a caption picture as soon as its file is saved;\n"
+             "a failed shader keeps its last good build; the title shows the beat and bar"},
+    {.name = "--loop", .value = "A B", .kind = Kind::BeatRange, .beat = &CommandLine::loopStart,
+     .secondBeat = &CommandLine::loopEnd, .max = demoBeats, .viewerOnly = true,
+     .expected = "a range of beats (A B, {min} <= A < B <= {max}, fractions allowed, such as 200 204)",
+     .help = "play beats A to B over and over, {min} <= A < B <= {max}"},
     {.name = "--capture", .value = "FILE", .kind = Kind::File, .text = &CommandLine::captureFile,
      .expected = "a file name for the video",
      .help = "render to a video file through ffmpeg instead of playing, no sound device:\n"
@@ -126,6 +135,19 @@ bool parseWhole(std::string_view text, int min, int max, int* out) {
   return true;
 }
 
+// Digits with at most one '.' ("12", "7.5", ".25", "3."), up to maxStartBeat: no sign, exponent,
+// inf or nan.
+bool parseBeat(std::string_view typed, double* out) {
+  if (typed.find_first_not_of(".0123456789") != typed.npos || typed.find_first_of(digits) == typed.npos ||
+      std::count(typed.begin(), typed.end(), '.') > 1) {
+    return false;
+  }
+  const double beat = std::strtod(std::string(typed).c_str(), nullptr);
+  if (!(beat <= maxStartBeat)) return false;
+  *out = beat;
+  return true;
+}
+
 // A row's one value into its field; false when it is not a value of the row's kind.
 bool parseValue(const Option& row, const char* value, bool attached, CommandLine& line) {
   if (!value) return false;
@@ -133,16 +155,8 @@ bool parseValue(const Option& row, const char* value, bool attached, CommandLine
   switch (row.kind) {
     case Kind::Whole:
       return parseWhole(value, row.min, row.max, &(line.*row.whole));
-    case Kind::Beat: {  // digits with at most one '.' ("12", "7.5", ".25", "3."): no sign, exponent, inf or nan
-      if (typed.find_first_not_of(".0123456789") != typed.npos || typed.find_first_of(digits) == typed.npos ||
-          std::count(typed.begin(), typed.end(), '.') > 1) {
-        return false;
-      }
-      const double beat = std::strtod(value, nullptr);
-      if (!(beat <= maxStartBeat)) return false;
-      line.*row.beat = beat;
-      return true;
-    }
+    case Kind::Beat:
+      return parseBeat(typed, &(line.*row.beat));
     case Kind::Share: {  // "I/N", min <= I < N <= max
       const std::size_t slash = typed.find('/');
       int i = 0;
@@ -165,6 +179,7 @@ bool parseValue(const Option& row, const char* value, bool attached, CommandLine
       break;
     case Kind::Flag:
     case Kind::Size:
+    case Kind::BeatRange:
       return false;
   }
   line.*row.text = value;  // File, Preset: as typed
@@ -281,6 +296,22 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
       }
       continue;
     }
+    if (row->kind == Kind::BeatRange) {  // two values, both consumed
+      if (attached) return refuse(line, std::string(arg) + ": A and B are two arguments; use " + name + " A B");
+      const char* first = i + 1 < argc ? argv[i + 1] : nullptr;
+      const char* second = i + 2 < argc ? argv[i + 2] : nullptr;
+      double from = 0.0;
+      double to = 0.0;
+      if (!first || !second) return refuse(line, refusal(*row, nullptr));
+      const std::string both = std::string(first) + " " + second;
+      if (!parseBeat(first, &from) || !parseBeat(second, &to) || !(from < to) || to > row->max) {
+        return refuse(line, refusal(*row, both.c_str()));
+      }
+      line.*row->beat = from;
+      line.*row->secondBeat = to;
+      i += 2;
+      continue;
+    }
     // One value: --opt=VALUE, or --opt VALUE consuming the next argument.
     const char* value = attached ? attached : (i + 1 < argc ? argv[i + 1] : nullptr);
     if (!attached) ++i;
@@ -294,13 +325,30 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
   return line;
 }
 
-const char* captureOnlyOption(const CommandLine& line) {
+namespace {
+
+// Whether the row's fields hold other values than their defaults.
+bool given(const Option& row, const CommandLine& line) {
   const CommandLine defaults;
+  return (row.flag && line.*row.flag != defaults.*row.flag) || (row.whole && line.*row.whole != defaults.*row.whole) ||
+         (row.second && line.*row.second != defaults.*row.second) ||
+         (row.beat && line.*row.beat != defaults.*row.beat) ||
+         (row.secondBeat && line.*row.secondBeat != defaults.*row.secondBeat) ||
+         (row.text && line.*row.text != defaults.*row.text);
+}
+
+}  // namespace
+
+const char* captureOnlyOption(const CommandLine& line) {
   for (const Option& row : options) {
-    const bool given = (row.whole && line.*row.whole != defaults.*row.whole) ||
-                       (row.second && line.*row.second != defaults.*row.second) ||
-                       (row.text && line.*row.text != defaults.*row.text);
-    if (row.captureOnly && given && line.captureFile.empty()) return row.name;
+    if (row.captureOnly && given(row, line) && line.captureFile.empty()) return row.name;
+  }
+  return nullptr;
+}
+
+const char* viewerOnlyOption(const CommandLine& line) {
+  for (const Option& row : options) {
+    if (row.viewerOnly && given(row, line) && !line.captureFile.empty()) return row.name;
   }
   return nullptr;
 }
@@ -331,6 +379,7 @@ std::string helpText() {
          "  Escape        quit\n"
          "  Left / Up     seek forward 0.25 s / 2.5 s\n"
          "  Right / Down  seek back 0.25 s / 2.5 s\n"
+         "  Space         pause / resume the picture and the music\n"
          "  Alt+Enter     fullscreen / windowed\n"
          "  Alt+F4        close the window\n";
 }

@@ -29,6 +29,9 @@ struct CommandLine {
   bool vsync = false;        // --vsync: swap interval 1 instead of 0
   double startBeat = 0.0;    // --start BEAT: beats from the start of the music, >= 0
   double endBeat = noEndBeat;  // --end BEAT: a capture holds the frames before it; > startBeat
+  bool watch = false;        // --watch: rebuild shaders and reload caption pictures when their files change
+  double loopStart = 0.0;    // --loop A B: play beats [A, B) over and over, 0 <= A < B <= demoBeats;
+  double loopEnd = 0.0;      //   loopEnd 0: no loop
   bool help = false;         // --help or -h anywhere: print helpText() and exit 0
   bool version = false;      // --version anywhere (and no --help): print versionText() and exit 0
   bool valid = true;         // false: `error` names the option and the value at fault
@@ -48,6 +51,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
 // Without --capture: the first of the options that apply to a capture only (--crf, --preset,
 // --supersample, --renderers, --share, in this order) whose value is not its default; else null.
 const char* captureOnlyOption(const CommandLine& line);
+
+// With --capture: the first of the options that apply to playing only (--watch, --loop) that is
+// given; else null.
+const char* viewerOnlyOption(const CommandLine& line);
 
 // Every option, one line each, then the keys.
 std::string helpText();

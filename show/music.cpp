@@ -15,6 +15,8 @@ constexpr double perChannel = 0.5;
 constexpr double perSampleByte = 0.5;
 static_assert(platform::audioBytesPerFrame * perChannel * perSampleByte == 1.0);
 
+bool paused = false;  // by Space
+
 }  // namespace
 
 void initMusic() {
@@ -44,8 +46,19 @@ double currentBeatTime(std::int64_t aheadBytes) { return beatTime(musicStream->p
 
 void seekMusic(std::int64_t position) {
   musicStream->setPosition(position);
-  musicStream->play(false);
+  if (!paused) musicStream->play(false);
 }
+
+void toggleMusicPause() {
+  paused = !paused;
+  if (paused) {
+    musicStream->pause();
+  } else {
+    musicStream->play(false);
+  }
+}
+
+bool musicPaused() { return paused; }
 
 std::int64_t startPosition(double beat) {
   return std::llround(beat * bytesPerBeat) / platform::audioBytesPerFrame * platform::audioBytesPerFrame;

@@ -35,8 +35,13 @@ void startMusic();
 double beatTime(std::int64_t position);
 // The beat time of musicStream's current position, or of the position `aheadBytes` after it.
 double currentBeatTime(std::int64_t aheadBytes = 0);
-// Sets the position (not clamped; the stream refuses what it cannot play) and resumes playback.
+// Sets the position (not clamped; the stream refuses what it cannot play) and resumes playback,
+// unless the music is paused: it then stays paused at the new position.
 void seekMusic(std::int64_t position);
+// Space: pauses the music where it is heard, or resumes it from there. The beat clock stands
+// still while paused and goes on from the same beat after.
+void toggleMusicPause();
+bool musicPaused();
 // The byte position at which --start BEAT begins playback: round(BEAT x 70560), rounded down
 // to a whole sample frame (4 bytes).
 std::int64_t startPosition(double beat);

@@ -26,6 +26,7 @@ void keyDown(platform::Window* window, const platform::Message& message) {
     case platform::keyUp: seekBy(longSeekBytes); break;
     case platform::keyRight: seekBy(-shortSeekBytes); break;
     case platform::keyDown: seekBy(-longSeekBytes); break;
+    case platform::keySpace: toggleMusicPause(); break;
     case platform::keyReturn:
       if (message.alt) toggleFullscreen(window);
       break;

@@ -447,6 +447,58 @@ TEST(CommandLine, CaptureOnlyOption) {
   }
 }
 
+// --watch and --loop A B: what they set, their refusals word for word, and the viewer-only check.
+TEST(CommandLine, WatchAndLoop) {
+  const std::string expected = "a range of beats (A B, 0 <= A < B <= 304, fractions allowed, such as 200 204)";
+  const struct {
+    std::vector<const char*> args;
+    const char* error;  // "" when valid
+    bool watch;
+    double loopStart;
+    double loopEnd;
+    const char* viewerOnly;  // viewerOnlyOption, or null
+  } cases[] = {
+      {{"demo"}, "", false, 0.0, 0.0, nullptr},
+      {{"demo", "--watch"}, "", true, 0.0, 0.0, nullptr},
+      {{"demo", "--loop", "200", "204", "--watch"}, "", true, 200.0, 204.0, nullptr},
+      {{"demo", "--loop", "0", ".5"}, "", false, 0.0, 0.5, nullptr},
+      {{"demo", "--loop", "300", "304"}, "", false, 300.0, 304.0, nullptr},
+      {{"demo", "--loop", "1", "2", "--loop", "3", "4"}, "", false, 3.0, 4.0, nullptr},
+      {{"demo", "--watch", "--capture", "x.mp4"}, "", true, 0.0, 0.0, "--watch"},
+      {{"demo", "--capture", "x.mp4", "--loop", "8", "16"}, "", false, 8.0, 16.0, "--loop"},
+      {{"demo", "--loop", "204", "200"}, "--loop: '204 200' is not ", false, 0, 0, nullptr},
+      {{"demo", "--loop", "200", "200"}, "--loop: '200 200' is not ", false, 0, 0, nullptr},
+      {{"demo", "--loop", "300", "305"}, "--loop: '300 305' is not ", false, 0, 0, nullptr},
+      {{"demo", "--loop", "-4", "8"}, "--loop: '-4 8' is not ", false, 0, 0, nullptr},
+      {{"demo", "--loop", "soon", "8"}, "--loop: 'soon 8' is not ", false, 0, 0, nullptr},
+      {{"demo", "--loop", "8"}, "--loop: missing ", false, 0, 0, nullptr},
+      {{"demo", "--loop"}, "--loop: missing ", false, 0, 0, nullptr},
+      {{"demo", "--loop=8", "16"}, "--loop=8: A and B are two arguments; use --loop A B", false, 0, 0, nullptr},
+      {{"demo", "--watch=yes"}, "--watch: takes no value ('--watch=yes')", false, 0, 0, nullptr},
+      {{"demo", "--wacth"}, "--wacth: unknown option; did you mean --watch?", false, 0, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
+    SCOPED_TRACE(line.error);
+    const std::string error = c.error;
+    EXPECT_EQ(line.valid, error.empty());
+    if (!line.valid) {
+      // A refusal of a value ends with what was expected; the others are whole.
+      EXPECT_EQ(line.error, error.ends_with("not ") || error.ends_with("missing ") ? error + expected : error);
+      continue;
+    }
+    EXPECT_EQ(line.watch, c.watch);
+    EXPECT_EQ(line.loopStart, c.loopStart);
+    EXPECT_EQ(line.loopEnd, c.loopEnd);
+    EXPECT_STREQ(viewerOnlyOption(line), c.viewerOnly);
+  }
+  const std::string help = helpText();
+  for (const char* entry : {"\n  --watch           rebuild a shader", "\n  --loop A B        play beats A to B over and over, 0 <= A < B <= 304\n",
+                            "\n  Space         pause / resume"}) {
+    EXPECT_NE(help.find(entry), std::string::npos) << entry;
+  }
+}
+
 // round(beat x 70560), then down to a whole 4-byte sample frame.
 TEST(CommandLine, StartPositionInBytes) {
   const struct {

@@ -9,8 +9,8 @@
 class FakeStream : public platform::AudioStream {
  public:
   struct Call {
-    enum Kind { Play, SetPosition } kind;
-    std::int64_t value;  // restart flag or position
+    enum Kind { Play, SetPosition, Pause } kind;
+    std::int64_t value;  // restart flag or position; 0 for a pause
     bool operator==(const Call&) const = default;
   };
 
@@ -22,6 +22,7 @@ class FakeStream : public platform::AudioStream {
     calls.push_back({Call::Play, restart ? 1 : 0});
     if (restart) current = 0;
   }
+  void pause() override { calls.push_back({Call::Pause, 0}); }
   std::int64_t position() override { return current; }
   bool setPosition(std::int64_t target) override {
     calls.push_back({Call::SetPosition, target});
