@@ -40,9 +40,10 @@ install -Dm644 "$work/metainfo.xml" "$share/metainfo/org.velmoria.cylindrica.met
   install -Dm644 "$root/packaging/icons/$icon" "$share/icons/$icon"
 done
 mkdir -p "$share/man/man6"
-# The page's date: the last commit's, so that the same commit makes the same page.
-SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}" \
-  help2man -s 6 -N --no-discard-stderr -i "$root/packaging/debian/cylindrica.h2m" \
+# The page's and the changelog's date: the last commit's, so that one commit makes one package.
+SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}"
+export SOURCE_DATE_EPOCH
+help2man -s 6 -N --no-discard-stderr -i "$root/packaging/debian/cylindrica.h2m" \
   -o "$work/cylindrica.6" "$program"
 gzip -9n <"$work/cylindrica.6" >"$share/man/man6/cylindrica.6.gz"
 install -Dm644 "$root/packaging/debian/copyright" "$share/doc/cylindrica/copyright"
@@ -51,7 +52,7 @@ install -Dm644 "$root/packaging/debian/copyright" "$share/doc/cylindrica/copyrig
   echo
   echo "  * Release $version."
   echo
-  echo " -- $maintainer  $(date -R -d "@${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}")"
+  echo " -- $maintainer  $(date -R -d "@$SOURCE_DATE_EPOCH")"
 } | gzip -9n >"$work/changelog.Debian.gz"
 install -m644 "$work/changelog.Debian.gz" "$share/doc/cylindrica/changelog.Debian.gz"
 find "$stage" -type d -exec chmod 755 {} +
