@@ -52,7 +52,8 @@ bool viewerStep(Viewer& viewer) {
   }
   if (viewer.watch) viewer.watch->step(std::chrono::steady_clock::now());
   const auto clockRead = std::chrono::steady_clock::now();
-  const std::int64_t aheadBytes = viewer.lead.bytes();
+  if (!musicPaused()) viewer.aheadBytes = viewer.lead.bytes();
+  const std::int64_t aheadBytes = viewer.aheadBytes;
   const double beat = beatToDraw(viewer, aheadBytes);
   appWindow->beat = beat;
   drawFrameAt(beat);

@@ -13,6 +13,8 @@ struct CommandLine;
 
 struct Viewer {
   PresentLead lead;          // how far ahead of the clock each frame is drawn
+  std::int64_t aheadBytes = 0;  // the lead of the last frame: held while the music is paused, so that
+                                // the picture stands still
   platform::Message message; // the last message taken; its exitCode once it is the quit
   double loopStart = 0.0;    // --loop: a frame at loopEnd or later seeks the music back to loopStart
   double loopEnd = 0.0;      //   (beats); loopEnd 0: no loop
