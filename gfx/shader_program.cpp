@@ -118,7 +118,7 @@ GLuint compileQuietly(const char* path, GLenum type, std::string* log) {
   std::string source;
   const SourceRead read = readShaderSource(path, &source);
   if (read != SourceRead::Read) {
-    *log = std::string(path) + (read == SourceRead::Unopened ? ": cannot be opened" : ": is empty");
+    *log = std::string(path) + (read == SourceRead::Unopened ? ": cannot be opened" : ": is empty or not a regular file");
     return 0;
   }
   const GLuint shader = glCreateShader(type);
