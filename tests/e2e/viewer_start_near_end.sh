@@ -4,16 +4,19 @@
 source "$(dirname "$0")/lib/common.bash" "$@"
 start_display
 data=$(make_data_dir)
-start_demo "$data" --res 320 180 --start 300
+DEMO_ENV="DEMO_FRAME_LOG=$WORK/frames.log" start_demo "$data" --res 320 180 --start 300
 wait_demo 120
 [ "$DEMO_CODE" != timeout ] || fail "did not end by itself after playing from beat 300 (still running after 120 s)"
 [ "$DEMO_CODE" = "0" ] || fail "exit code after playing from beat 300: $DEMO_CODE"
 # The sound device took the music from its first sound to the program's exit: at least the 4
-# beats to the end of the timeline, and far fewer than the 304 that a start from the beginning
-# would take (32 beats leave 28 for the last frame and the exit).
+# beats to the end of the timeline less the lead of the last frame (a frame is drawn at the beat
+# that will be playing when it is seen, the frame log's last column), and far fewer than the 304
+# that a start from the beginning would take (32 beats leave 28 for the last frame and the exit).
 played=$(music_bytes)
-[ "$played" -ge $((4 * BEAT_BYTES)) ] ||
-  fail "ended after only $played bytes of music, before the 4 beats from 300 to the end had played"
+lead=$(tail -n 1 "$WORK/frames.log" | awk '{ print $4 }')
+[ -n "$lead" ] || fail "the frame log holds no frame"
+[ $((played + lead)) -ge $((4 * BEAT_BYTES)) ] ||
+  fail "ended after only $played bytes of music (the last frame $lead ahead), before the 4 beats from 300 to the end had played"
 [ "$played" -lt $((32 * BEAT_BYTES)) ] ||
   fail "played $((played / BEAT_BYTES)) beats of music before it ended: it did not start at beat 300"
 
