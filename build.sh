@@ -12,6 +12,9 @@
 #   ./build.sh windows          install what is missing, build the Windows libraries from Debian's
 #                               sources (once), cross-build the program and its unit tests with
 #                               mingw-w64 in build-windows, make dist/Cylindrica-VERSION-win64.zip
+#   ./build.sh web              install what is missing, build the WebAssembly libraries from
+#                               Debian's sources (once) and the program for the browser with
+#                               emscripten in build-web (demo.js, demo.wasm, demo.data)
 #   ./build.sh release          the Debian package and both archives in dist/ (the .deb, the
 #                               Linux .tar.gz and the Windows .zip) and their SHA-256 sums in
 #                               dist/SHA256SUMS
@@ -121,6 +124,15 @@ windows_build() {
   cmake --build build-windows -j"$(nproc)"
 }
 
+# The WebAssembly libraries (packaging/web_deps.sh, skipped once built) and the program for the
+# browser. Debian's emscripten keeps its JavaScript modules in /usr/share/nodejs.
+web_build() {
+  packaging/web_deps.sh "$PWD/build-web/deps"
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DDEMO_WEB_PREFIX="$PWD/build-web/deps/prefix" "$@"
+  NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$(nproc)" --target demo
+}
+
 # The Windows job of the test run: the unit tests under Wine on an Xvfb display of their own with
 # a fresh Wine prefix, then the zip under Wine beside the Linux build (build/).
 windows_tests() {
@@ -175,6 +187,11 @@ case "$mode" in
     windows_build
     packaging/package.sh windows build-windows
     ;;
+  web)
+    # Debian's emscripten and what unpacks and builds Debian's source packages.
+    install_missing emscripten cmake ninja-build pkg-config make dpkg-dev xz-utils bzip2
+    web_build
+    ;;
   release)
     install_missing "${build_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}"
     release_build
@@ -194,7 +211,7 @@ case "$mode" in
     fuzz "$@"
     ;;
   *)
-    echo "usage: ./build.sh play [--res W H] | test | bench | fuzz [SECONDS] | windows | release" >&2
+    echo "usage: ./build.sh play [--res W H] | test | bench | fuzz [SECONDS] | windows | web | release" >&2
     exit 2
     ;;
 esac

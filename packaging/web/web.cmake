@@ -1,0 +1,45 @@
+# The browser build (emcmake cmake; ./build.sh web): WebAssembly and WebGL 2 through Debian's
+# emscripten, with SDL2, libmpg123 and stb_image built by packaging/web_deps.sh into
+# DEMO_WEB_PREFIX. Included from CMakeLists.txt only when EMSCRIPTEN is set; it defines what the
+# desktop's find_package and pkg-config calls define there: DEMO_GL, DEMO_SDL2 and the
+# PkgConfig::GLEW, PkgConfig::MPG123 and PkgConfig::STB targets.
+set(DEMO_WEB_PREFIX ${CMAKE_SOURCE_DIR}/build-web/deps/prefix CACHE PATH
+  "Prefix of the WebAssembly libraries (packaging/web_deps.sh)")
+if(NOT EXISTS ${DEMO_WEB_PREFIX}/lib/pkgconfig/sdl2.pc)
+  message(FATAL_ERROR "No WebAssembly SDL2 in ${DEMO_WEB_PREFIX}: run packaging/web_deps.sh first")
+endif()
+
+# The libraries' pkg-config files are the prefix's alone; the prefix is a root of the search, so
+# that the libraries they name are found where they are.
+set(ENV{PKG_CONFIG_LIBDIR} ${DEMO_WEB_PREFIX}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+list(APPEND CMAKE_FIND_ROOT_PATH ${DEMO_WEB_PREFIX})
+
+# C++ exceptions are off in emscripten by default; the program reports its errors with them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# WebGL 2 (OpenGL ES 3.0) only, and emscripten's own GLEW, whose header stands in for the
+# desktop's and whose glewInit the JavaScript library provides.
+add_library(demo_web_gl INTERFACE)
+target_link_options(demo_web_gl INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+set(DEMO_GL demo_web_gl)
+# Its header has no GLX and so no GLEW_ERROR_NO_GLX_DISPLAY, which glewInit never returns there:
+# the code stands for success, as the desktop's loader takes it.
+add_library(PkgConfig::GLEW INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::GLEW INTERFACE GLEW)
+target_compile_definitions(PkgConfig::GLEW INTERFACE GLEW_ERROR_NO_GLX_DISPLAY=GLEW_OK)
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+set(DEMO_SDL2 PkgConfig::SDL2)
+
+# The page's program: demo.js, demo.wasm and demo.data (the data folder, preloaded as the
+# current directory of the program's file system).
+function(demo_web_program target)
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1
+    -sMINIFY_HTML=0
+    # SDL 2.26's audio calls these from JavaScript without declaring them.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+    --preload-file ${CMAKE_SOURCE_DIR}/data@/)
+endfunction()

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the WebAssembly libraries the demo links for the browser, from Debian's own source
+# packages, with Debian's emscripten, into DEPS/prefix (default build-web/deps/prefix):
+#   SDL2 (static, no threads), libmpg123 (static, generic FPU decoder), stb_image (static).
+# Emscripten's ports (-sUSE_SDL=2) are not used: they download, and Debian's cache is frozen.
+# Skipped when the prefix already holds a build made by this same script.
+# Needs root (or sudo) once, to add a deb-src entry derived from the machine's own apt sources.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+deps="${1:-$root/build-web/deps}"
+prefix="$deps/prefix"
+stamp="$prefix/.built-$(sha256sum "$0" | cut -c1-16)"
+[ -f "$stamp" ] && { echo "Web dependencies: already built in $prefix"; exit 0; }
+
+# Debian's emscripten keeps its JavaScript modules there; its node does not look there itself.
+export NODE_PATH=/usr/share/nodejs
+jobs="$(nproc)"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# Source packages: a deb-src twin of each deb entry of the machine's own sources.
+if ! apt-get source --print-uris libsdl2 >/dev/null 2>&1; then
+  sources=/etc/apt/sources.list.d/debian.sources
+  list=/etc/apt/sources.list
+  if [ -f "$sources" ]; then
+    sed -e 's/^Types: deb$/Types: deb-src/' "$sources" | $sudo tee /etc/apt/sources.list.d/cylindrica-deb-src.sources >/dev/null
+  elif [ -f "$list" ]; then
+    sed -n -e 's/^deb \(.*\)/deb-src \1/p' "$list" | $sudo tee /etc/apt/sources.list.d/cylindrica-deb-src.list >/dev/null
+  else
+    echo "web_deps: no apt sources found to derive a deb-src entry from" >&2
+    exit 1
+  fi
+  $sudo apt-get update -qq
+fi
+
+rm -rf "$deps/src" "$deps/build" "$prefix"
+mkdir -p "$deps/download" "$deps/src" "$deps/build" "$prefix/lib/pkgconfig" "$prefix/include/stb"
+cd "$deps/download"
+# One upstream signature file (mpg123's) is missing from the archive: apt-get reports it as an
+# error although every file needed was fetched, so the result is checked by the files instead.
+apt-get source --download-only libsdl2 mpg123 libstb >apt-source.log 2>&1 || true
+for package in libsdl2 mpg123 libstb; do
+  dsc=$(ls ${package}_*.dsc 2>/dev/null | head -1)
+  [ -n "$dsc" ] || { cat apt-source.log >&2; echo "web_deps: could not fetch the source of $package" >&2; exit 1; }
+  dpkg-source -x --no-check "$dsc" "$deps/src/$package" >/dev/null
+done
+
+started=$SECONDS
+echo "Web dependencies: SDL2"
+# Threads stay off: a page may use them only when it is served cross-origin isolated.
+emcmake cmake -S "$deps/src/libsdl2" -B "$deps/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+  -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+  -DSDL_POWER=OFF -DSDL_RENDER=OFF >"$deps/build/sdl2.log" 2>&1
+cmake --build "$deps/build/sdl2" -j"$jobs" --target install >>"$deps/build/sdl2.log" 2>&1
+echo "Web dependencies: SDL2 took $((SECONDS - started)) s"
+
+started=$SECONDS
+echo "Web dependencies: libmpg123"
+# config.sub refuses wasm32-unknown-emscripten; the generic host with emcc is what it accepts.
+(cd "$deps/src/mpg123" &&
+  emconfigure ./configure --host=wasm32-unknown-linux --prefix="$prefix" --with-cpu=generic_fpu \
+    --disable-modules --with-audio=dummy --enable-static --disable-shared >"$deps/build/mpg123.log" 2>&1 &&
+  emmake make -j"$jobs" >>"$deps/build/mpg123.log" 2>&1 && emmake make install >>"$deps/build/mpg123.log" 2>&1)
+echo "Web dependencies: libmpg123 took $((SECONDS - started)) s"
+
+started=$SECONDS
+echo "Web dependencies: stb_image"
+# Only stb_image: the demo decodes its caption images with it (the rest of stb is for the tools,
+# and stb_dxt.c does not compile with emcc).
+install -m 0644 "$deps/src/libstb/stb_image.h" "$prefix/include/stb"
+printf '#define STB_IMAGE_IMPLEMENTATION\n#include "stb_image.h"\n' >"$deps/build/stb_image.c"
+emcc -O2 -I"$prefix/include/stb" -c "$deps/build/stb_image.c" -o "$deps/build/stb_image.o"
+emar rcs "$prefix/lib/libstb.a" "$deps/build/stb_image.o"
+cat >"$prefix/lib/pkgconfig/stb.pc" <<PC
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include/stb
+
+Name: stb
+Description: stb_image, built for WebAssembly
+Version: 0.0
+Libs: -L\${libdir} -lstb
+Cflags: -I\${includedir}
+PC
+echo "Web dependencies: stb_image took $((SECONDS - started)) s"
+
+touch "$stamp"
+echo "Web dependencies: built in $prefix"
