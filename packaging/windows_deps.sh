@@ -8,42 +8,18 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 deps="${1:-$root/build-windows/deps}"
 prefix="$deps/prefix"
-stamp="$prefix/.built-$(sha256sum "$0" "$root/packaging/mingw-w64-x86_64.cmake" | sha256sum | cut -c1-16)"
+stamp="$prefix/.built-$(sha256sum "$0" "$root/packaging/debian_sources.sh" "$root/packaging/mingw-w64-x86_64.cmake" | sha256sum | cut -c1-16)"
 [ -f "$stamp" ] && { echo "Windows dependencies: already built in $prefix"; exit 0; }
 
 host=x86_64-w64-mingw32
 cc=$host-gcc-posix
 cxx=$host-g++-posix
 jobs="$(nproc)"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-
-# Source packages: a deb-src twin of each deb entry of the machine's own sources.
-if ! apt-get source --print-uris libsdl2 >/dev/null 2>&1; then
-  sources=/etc/apt/sources.list.d/debian.sources
-  list=/etc/apt/sources.list
-  if [ -f "$sources" ]; then
-    sed -e 's/^Types: deb$/Types: deb-src/' "$sources" | $sudo tee /etc/apt/sources.list.d/cylindrica-deb-src.sources >/dev/null
-  elif [ -f "$list" ]; then
-    sed -n -e 's/^deb \(.*\)/deb-src \1/p' "$list" | $sudo tee /etc/apt/sources.list.d/cylindrica-deb-src.list >/dev/null
-  else
-    echo "windows_deps: no apt sources found to derive a deb-src entry from" >&2
-    exit 1
-  fi
-  $sudo apt-get update -qq
-fi
 
 rm -rf "$deps/src" "$deps/build" "$prefix"
-mkdir -p "$deps/download" "$deps/src" "$deps/build" "$prefix/lib/pkgconfig" "$prefix/include" "$prefix/bin"
-cd "$deps/download"
-# One upstream signature file (mpg123's) is missing from the archive: apt-get reports it as an
-# error although every file needed was fetched, so the result is checked by the files instead.
-apt-get source --download-only libsdl2 glew mpg123 libstb >apt-source.log 2>&1 || true
-for package in libsdl2 glew mpg123 libstb; do
-  dsc=$(ls ${package}_*.dsc 2>/dev/null | head -1)
-  [ -n "$dsc" ] || { cat apt-source.log >&2; echo "windows_deps: could not fetch the source of $package" >&2; exit 1; }
-  dpkg-source -x --no-check "$dsc" "$deps/src/$package" >/dev/null
-done
+mkdir -p "$deps/build" "$prefix/lib/pkgconfig" "$prefix/include" "$prefix/bin"
+source "$root/packaging/debian_sources.sh"
+debian_sources windows_deps "$deps" libsdl2 glew mpg123 libstb
 
 toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/packaging/mingw-w64-x86_64.cmake" -DDEMO_WINDOWS_PREFIX="$prefix"
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -G Ninja)
