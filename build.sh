@@ -13,16 +13,18 @@
 #                               sources (once), cross-build the program and its unit tests with
 #                               mingw-w64 in build-windows, make dist/Cylindrica-VERSION-win64.zip
 #   ./build.sh web              install what is missing, build the WebAssembly libraries from
-#                               Debian's sources (once) and the program for the browser with
-#                               emscripten in build-web (demo.js, demo.wasm, demo.data)
-#   ./build.sh release          the Debian package and both archives in dist/ (the .deb, the
-#                               Linux .tar.gz and the Windows .zip) and their SHA-256 sums in
-#                               dist/SHA256SUMS
+#                               Debian's sources (once), the program for the browser with
+#                               emscripten in build-web and its page, make
+#                               dist/Cylindrica-VERSION-web.zip
+#   ./build.sh release          the Debian package and the three archives in dist/ (the .deb, the
+#                               Linux .tar.gz, the Windows .zip and the web .zip) and their
+#                               SHA-256 sums in dist/SHA256SUMS
 # The test run includes the Debian package, built, checked, installed, used and purged
 # (tests/packaging/deb_install.sh, as root or through sudo: it changes the machine's packages
 # and puts them back), and the Windows job: the cross-build, its unit tests under Wine on Xvfb,
 # demo.exe's icon and version resource (tests/packaging/exe_resources.sh), and the zip played
-# and captured under Wine (tests/windows/wine_e2e.sh).
+# and captured under Wine (tests/windows/wine_e2e.sh); and the web job: the web zip's page in
+# Debian's chromium, headless (tests/web/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -38,6 +40,11 @@ package_packages=(dpkg-dev help2man lintian desktop-file-utils appstream man-db)
 # the zip, Wine (the README's --help text; the tests) and icoutils (the resource check).
 windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build pkg-config make dpkg-dev xz-utils bzip2
   zip unzip wine64 wine icoutils)
+
+# The web build: Debian's emscripten, what unpacks and builds Debian's source packages and makes
+# the zip; its tests: chromium, and node with npm for puppeteer-core.
+# (npm comes with the machine's node where that is not Debian's own).
+web_packages=(emscripten cmake ninja-build pkg-config make dpkg-dev xz-utils bzip2 zip unzip chromium nodejs)
 
 install_missing() {
   local missing=()
@@ -130,7 +137,19 @@ web_build() {
   packaging/web_deps.sh "$PWD/build-web/deps"
   NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DDEMO_WEB_PREFIX="$PWD/build-web/deps/prefix" "$@"
-  NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$(nproc)" --target demo
+  NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$(nproc)" --target web_page
+  packaging/package.sh web build-web
+}
+
+# The web job of the test run: the web zip's page in Debian's chromium, headless, against the
+# native program of build/ (tests/web/run.sh); the stills side by side and the figures in
+# build-web/page-tests.
+web_tests() {
+  local started=$SECONDS
+  web_build -DDEMO_WERROR=ON
+  command -v npm >/dev/null || install_missing npm
+  tests/web/run.sh "dist/Cylindrica-$(cat build-web/version.txt)-web.zip" build/demo build-web/page-tests
+  echo "Web job: $((SECONDS - started)) s"
 }
 
 # The Windows job of the test run: the unit tests under Wine on an Xvfb display of their own with
@@ -179,6 +198,8 @@ case "$mode" in
     install_missing "${package_packages[@]}"
     package_tests
     sanitized_unit_tests
+    install_missing "${web_packages[@]}"
+    web_tests
     install_missing "${windows_packages[@]}"
     windows_tests
     ;;
@@ -188,17 +209,17 @@ case "$mode" in
     packaging/package.sh windows build-windows
     ;;
   web)
-    # Debian's emscripten and what unpacks and builds Debian's source packages.
-    install_missing emscripten cmake ninja-build pkg-config make dpkg-dev xz-utils bzip2
+    install_missing "${web_packages[@]}"
     web_build
     ;;
   release)
-    install_missing "${build_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}"
+    install_missing "${build_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}"
     release_build
     packaging/package.sh linux build-release
     packaging/deb.sh build-release
     windows_build
     packaging/package.sh windows build-windows
+    web_build
     packaging/package.sh sums
     ;;
   bench)

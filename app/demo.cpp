@@ -4,8 +4,10 @@
 #include <string>
 
 #include "app/build_info.h"
+#if DEMO_CAPTURE
 #include "capture/capture.h"
 #include "capture/capture_output.h"
+#endif
 #include "show/command_line.h"
 #include "app/data_folder.h"
 #include "app/viewer.h"
@@ -47,6 +49,7 @@ int runDemo(int argc, char** argv) {
   if (const char* option = viewerOnlyOption(line)) {
     return refuse(std::string(option) + ": applies to playing only, not to --capture");
   }
+#if DEMO_CAPTURE
   if (capture) {
     if (const int failure = checkCapture(line)) return failure;
   }
@@ -54,6 +57,10 @@ int runDemo(int argc, char** argv) {
   const std::string outputPath = capture ? captureOutputPath(line.captureFile) : line.captureFile;
   if (const int failure = enterDataFolder()) return failure;
   if (capture) return runCapture(line, outputPath);
+#else
+  if (capture) return refuse("--capture: this build of the demo has no capture");
+  if (const int failure = enterDataFolder()) return failure;
+#endif
 
   return runViewer(line);
 }

@@ -9,6 +9,7 @@
 #include "show/globals.h"
 #include "show/music.h"
 #include "show/startup.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ bool viewerStep(Viewer& viewer) {
   const double beat = beatToDraw(viewer, aheadBytes);
   appWindow->beat = beat;
   drawFrameAt(beat);
+  platform::frameDrawn(beat);
   const auto swapped = std::chrono::steady_clock::now();
   viewer.lead.add(swapped - clockRead);
   logFrame(clockRead, swapped, beat, aheadBytes);
@@ -64,9 +66,27 @@ bool viewerStep(Viewer& viewer) {
 }
 
 int runViewer(const CommandLine& line) {
-  Viewer viewer;
+  if (platform::hostWantsStill()) return drawStill(line);
+  // A page's loop outlives this call.
+  static Viewer viewer;
   if (const int failure = startViewer(line, viewer)) return failure;
-  while (viewerStep(viewer)) {
-  }
+  platform::runFrameLoop(
+      [](void* context) { return viewerStep(*static_cast<Viewer*>(context)); },
+      [](void*) {
+        seekMusic(0);
+        return true;
+      },
+      &viewer);
   return viewer.message.exitCode;
+}
+
+int drawStill(const CommandLine& line) {
+  StartupConfig config;
+  config.window = WindowKind::Windowed;
+  config.music = false;
+  if (const int failure = startUp(config)) return failure;
+  appWindow->beat = line.startBeat;
+  drawFrameAt(line.startBeat);
+  platform::stillDrawn();
+  return 0;
 }

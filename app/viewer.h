@@ -33,5 +33,11 @@ int startViewer(const CommandLine& line, Viewer& viewer);
 // False once the quit message has been taken: viewer.message.exitCode is the run's exit code.
 bool viewerStep(Viewer& viewer);
 
-// The desktop's host: startViewer, then viewerStep until it returns false. The exit code.
+// Plays the demo: startViewer, then viewerStep for as long as the host's frame loop runs (on the
+// desktop until it returns false; a page's loop goes on after this returns, and "play again"
+// starts the music anew). A host that asks for a still gets drawStill instead. The exit code.
 int runViewer(const CommandLine& line);
+
+// One picture: the start beat drawn once in the window and presented, with no music and no
+// loop (a page's link to a moment). 0, or the exit code of the failed start-up step.
+int drawStill(const CommandLine& line);

@@ -18,7 +18,7 @@
 #include "show/frame.h"
 #include "show/globals.h"
 #include "show/startup.h"
-#include "gfx/frame_readback.h"
+#include "capture/frame_readback.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"

@@ -2,6 +2,7 @@
 # Release archives from a finished build, into dist/:
 #   packaging/package.sh windows BUILD   Cylindrica-VERSION-win64.zip from a Windows build
 #   packaging/package.sh linux BUILD     Cylindrica-VERSION-linux-x86_64.tar.gz from a Linux build
+#   packaging/package.sh web BUILD       Cylindrica-VERSION-web.zip from a web build (the page's folder)
 #   packaging/package.sh sums            dist/SHA256SUMS of every archive and package there
 # VERSION is the CMake project's (the build writes it to BUILD/version.txt). Each archive holds
 # one folder, Cylindrica-VERSION-SYSTEM, with the program, its data/ folder beside it (where the
@@ -91,6 +92,39 @@ SH
   echo "$archive"
 }
 
+# The page's folder (BUILD/web, from the target web_page) with the licenses of what the program
+# links and a README on serving it.
+web() {
+  local build="$1"
+  local version stage
+  version="$(cat "$build/version.txt")"
+  stage="$build/package/Cylindrica-$version-web"
+  rm -rf "$build/package"
+  mkdir -p "$stage/licenses"
+  cp -r "$build/web/." "$stage/"
+  cp "$root/LICENSE" "$stage/licenses/Cylindrica.txt"
+  cp "$build/deps/src/libsdl2/LICENSE.txt" "$stage/licenses/SDL2.txt"
+  cp "$build/deps/src/mpg123/COPYING" "$stage/licenses/mpg123.txt"
+  cp "$build/deps/src/libstb/LICENSE" "$stage/licenses/stb.txt"
+  {
+    echo "Cylindrica $version for the browser (WebAssembly and WebGL 2)"
+    echo
+    echo "Put this folder on any web host, or serve it from here, and open its index.html there:"
+    echo "  python3 -m http.server 8000      then open http://localhost:8000/"
+    echo "A browser does not run WebAssembly from a file:// address."
+    echo
+    echo "The address takes the program's options: ?start=BEAT, res=WxH (the size of the pictures;"
+    echo "default the window's, at most 1920x1080) and beat=BEAT (that beat drawn once, no sound)."
+    echo "Click or press a key to start the music; F or the corner button for fullscreen; the"
+    echo "arrow keys seek as in the desktop program, Space pauses."
+  } >"$stage/README.txt"
+  local archive="$dist/Cylindrica-$version-web.zip"
+  mkdir -p "$dist"
+  rm -f "$archive"
+  (cd "$(dirname "$stage")" && zip -qr -X "$archive" "$(basename "$stage")")
+  echo "$archive"
+}
+
 sums() {
   (cd "$dist" && sha256sum -- *.deb *.zip *.tar.gz 2>/dev/null >SHA256SUMS) || true
   cat "$dist/SHA256SUMS"
@@ -99,6 +133,7 @@ sums() {
 case "$mode" in
   windows) windows "$2" ;;
   linux) linux "$2" ;;
+  web) web "$2" ;;
   sums) sums ;;
-  *) echo "usage: packaging/package.sh windows BUILD | linux BUILD | sums" >&2; exit 2 ;;
+  *) echo "usage: packaging/package.sh windows BUILD | linux BUILD | web BUILD | sums" >&2; exit 2 ;;
 esac

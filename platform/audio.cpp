@@ -20,7 +20,7 @@ AudioStream* openStream(const char* path, std::string* error, std::int64_t minim
     pcm.resize(static_cast<std::size_t>(minimumBytes / audioBytesPerFrame * (audioBytesPerFrame / 2)), 0);
   }
   AudioOutput& output = AudioOutput::instance();
-  return makePcmStream(std::move(pcm), output.isOpen() ? &output : nullptr, steadyNow);
+  return makePcmStream(std::move(pcm), output.isOpen() ? &output : nullptr, output.clock());
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/audio_output.h"
 
 #include <SDL.h>
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #endif
 
@@ -14,11 +14,20 @@
 #include "platform/audio.h"
 #include "platform/environment.h"
 #include "platform/server_latency.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_audio.h"
+#endif
 
 namespace platform {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A page fills its buffers on the page's own thread, between frames that may take a tenth of a
+// second on a slow machine.
+constexpr int deviceBufferFrames = 4096;  // 93 ms at 44100 Hz
+#else
 constexpr int deviceBufferFrames = 1024;  // 23 ms at 44100 Hz
+#endif
 // Through a sound server, SDL writes each buffer as the server asks for it, so part of the last
 // one may still be on this side when the server measures its latency: about half a buffer on
 // average, which the clock would run ahead by. The server's own buffer absorbs the machine's
@@ -50,7 +59,7 @@ std::int16_t saturatedSum(int a, int b) {
   return static_cast<std::int16_t>(std::clamp(a + b, -32768, 32767));
 }
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 struct QuietAlsa {
   QuietAlsa() {}  // ALSA is Linux's: nothing to quieten
 };
@@ -84,7 +93,14 @@ class QuietAlsa {
 }  // namespace
 
 AudioOutput& AudioOutput::instance() {
+#ifdef __EMSCRIPTEN__
+  static AudioOutput* const output = new AudioOutput([] {
+    return AudioTime(std::chrono::duration_cast<AudioTime::duration>(
+        std::chrono::duration<double>(web::heardTime())));
+  });
+#else
   static AudioOutput* const output = new AudioOutput(steadyNow);
+#endif
   return *output;
 }
 
@@ -109,6 +125,9 @@ bool AudioOutput::start(int frequency) {
     wanted.callback = deviceCallback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
+#ifdef __EMSCRIPTEN__
+    web::makeAudioContext();
+#endif
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
       reason = SDL_GetError();
@@ -125,6 +144,9 @@ bool AudioOutput::start(int frequency) {
         });
       }
       device_ = device;
+#ifdef __EMSCRIPTEN__
+      web::notePlaybackTimes();
+#endif
       SDL_PauseAudioDevice(device, 0);
     }
   }
@@ -168,6 +190,12 @@ void AudioOutput::fill(std::uint8_t* buffer, int bytes) {
     lostReported_ = true;
     std::fprintf(stderr, "audio: the output device is gone; playing on a silent clock\n");
   }
+#ifdef __EMSCRIPTEN__
+  // A page knows when each buffer will be heard: the latency is what is queued before this one,
+  // itself included.
+  const double queuedSeconds = web::bufferHeardAt() - std::chrono::duration<double>(now.time_since_epoch()).count();
+  latencyBytes_ = std::max<std::int64_t>(0, bytes + static_cast<std::int64_t>(queuedSeconds * audioRate) * audioBytesPerFrame);
+#endif
   std::lock_guard lock(mutex);
   lastFill_ = now;
   mixStreams(streams_, buffer, bytes, now);

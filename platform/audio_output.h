@@ -28,7 +28,7 @@ void mixStreams(const std::vector<OutputStream*>& streams, std::uint8_t* buffer,
 
 class AudioOutput {
  public:
-  // The process's device, on the steady clock. Never destroyed: SDL's audio thread may still
+  // The process's device, on the steady clock (in a page, on its audio context's). Never destroyed: SDL's audio thread may still
   // run during exit.
   static AudioOutput& instance();
   // An output that no device calls until start opens one: its owner calls fill. It reads the
@@ -41,6 +41,8 @@ class AudioOutput {
   // Once open, later calls return true.
   bool start(int frequency);
   bool isOpen() const { return device_ != 0; }
+  // Where this output reads the time; its streams read theirs there too.
+  const AudioClock& clock() const { return clock_; }
   // Bytes between the end of what was last handed to the device and what is heard: the
   // buffer being filled plus the one playing (set by start; 0 for the process's device while
   // it is closed).

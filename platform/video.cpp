@@ -14,11 +14,12 @@ namespace platform {
 
 namespace {
 
-// The drivers that show a window on a real display, in SDL's order of preference, as SDL's
-// comma-separated driver list ("x11,wayland"). The others (offscreen, dummy, KMSDRM, evdev)
-// draw where nobody sees it or take the whole console: only SDL_VIDEODRIVER chooses them.
+// The drivers that show a window on a real display or a page's canvas, in SDL's order of
+// preference, as SDL's comma-separated driver list ("x11,wayland"). The others (offscreen,
+// dummy, KMSDRM, evdev) draw where nobody sees it or take the whole console: only
+// SDL_VIDEODRIVER chooses them.
 std::string windowSystemDrivers() {
-  static const char* const windowSystems[] = {"x11", "wayland", "windows", "cocoa"};
+  static const char* const windowSystems[] = {"x11", "wayland", "windows", "cocoa", "emscripten"};
   std::string list;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* driver = SDL_GetVideoDriver(i);

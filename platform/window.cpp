@@ -51,15 +51,23 @@ Window* createWindow(const WindowSpec& spec, std::string* error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   int x = SDL_WINDOWPOS_CENTERED;
   int y = SDL_WINDOWPOS_CENTERED;
+#ifdef __EMSCRIPTEN__
+  // In a page the canvas is the window, as large as the pictures drawn: the page's style scales
+  // it to the page, and the page's own button takes it fullscreen.
+  const WindowSpec canvas{spec.title, spec.width, spec.height, false, false, spec.proc, spec.createParam};
+  const WindowSpec& asked = canvas;
+#else
+  const WindowSpec& asked = spec;
+#endif
   SDL_DisplayMode mode;
-  const bool modeAvailable = spec.fullscreen && findDisplayMode(spec.width, spec.height, &mode);
-  if (spec.fullscreen) {
+  const bool modeAvailable = asked.fullscreen && findDisplayMode(spec.width, spec.height, &mode);
+  if (asked.fullscreen) {
     // The display-mode switch happens in showWindow; until then, and wherever the mode cannot
     // be set, the window is a borderless one of the configured size at the top-left corner.
     flags |= SDL_WINDOW_BORDERLESS;
     x = 0;
     y = 0;
-  } else if (spec.resizable) {
+  } else if (asked.resizable) {
     flags |= SDL_WINDOW_RESIZABLE;
   }
   SDL_Window* sdl = SDL_CreateWindow(spec.title, x, y, spec.width, spec.height, flags);

@@ -3,6 +3,8 @@
 #include <future>
 #include <vector>
 
+#include "platform/threads.h"
+
 namespace {
 
 constexpr int workerCount = 2;
@@ -26,7 +28,7 @@ Pictures decodeShare(int worker, int workers) {
 }  // namespace
 
 void startCaptionDecoding() {
-  if (!pending().empty()) return;
+  if (!platform::workerThreads || !pending().empty()) return;  // without threads: decoded when taken
   for (int worker = 0; worker < workerCount; ++worker) {
     pending().push_back(std::async(std::launch::async, decodeShare, worker, workerCount));
   }

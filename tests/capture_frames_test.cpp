@@ -16,7 +16,7 @@
 #include "show/app_window.h"
 #include "show/frame.h"
 #include "show/globals.h"
-#include "gfx/frame_readback.h"
+#include "capture/frame_readback.h"
 #include "platform/process.h"
 #include "platform/window.h"
 #include "support/demo_harness.h"

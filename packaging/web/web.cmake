@@ -33,13 +33,23 @@ target_compile_definitions(PkgConfig::GLEW INTERFACE GLEW_ERROR_NO_GLX_DISPLAY=G
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 set(DEMO_SDL2 PkgConfig::SDL2)
 
-# The page's program: demo.js, demo.wasm and demo.data (the data folder, preloaded as the
-# current directory of the program's file system).
+# The page's program, demo.js and demo.wasm, and the page around it (packaging/web/): the
+# target web_page assembles the folder a web host serves, BUILD/web: index.html, page.js,
+# page.css, the icon, the program, data/ (which the page fetches into the program's file
+# system) and files.js (the data's file list with sizes, for the loading progress).
 function(demo_web_program target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
-    -sMINIFY_HTML=0
-    # SDL 2.26's audio calls these from JavaScript without declaring them.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
-    --preload-file ${CMAKE_SOURCE_DIR}/data@/)
+    -sENVIRONMENT=web
+    -sFORCE_FILESYSTEM=1
+    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+    --js-library ${CMAKE_SOURCE_DIR}/packaging/web/sdl_audio_deps.js
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['cylindrica_sdlAudioDeps']")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/web/sdl_audio_deps.js)
+  add_custom_target(web_page ALL
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DBUILD=${CMAKE_BINARY_DIR}
+      -DOUTPUT=${CMAKE_BINARY_DIR}/web -P ${CMAKE_SOURCE_DIR}/packaging/web/assemble.cmake
+    DEPENDS ${target}
+    COMMENT "The page in ${CMAKE_BINARY_DIR}/web"
+    VERBATIM)
 endfunction()

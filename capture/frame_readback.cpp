@@ -1,4 +1,4 @@
-#include "gfx/frame_readback.h"
+#include "capture/frame_readback.h"
 
 #include <cstring>
 

@@ -1,0 +1,220 @@
+// Cylindrica's page: fetches the program's data while the program loads, starts the program
+// with the options the address names, waits for the viewer's first click or key (a page may
+// play sound only after one) and shows what the program does. For scripts that embed or test
+// the page, window.cylindrica holds:
+//   state    "loading", "waiting" (for the click or key), "playing", "ended", "still" (the beat
+//            the address names, drawn once), "failed"
+//   beat     the beat of the last frame drawn
+//   message  why, once failed
+// The address's options, named as the program's: start=BEAT, res=WxH (the size of the pictures
+// drawn; by default the window's size in device pixels, at most 1920x1080), beat=BEAT (a still).
+(function () {
+  'use strict';
+  const page = (window.cylindrica = { state: 'loading', beat: 0, message: '' });
+  const maxWidth = 1920;
+  const maxHeight = 1080;
+  const params = new URLSearchParams(location.search);
+  const still = params.has('beat');
+  const element = (id) => document.getElementById(id);
+  const canvas = element('canvas');
+  const screen = element('screen');
+  const line = element('line');
+  const credits = element('credits');
+  const again = element('again');
+  let gestured = false;  // the viewer has clicked or pressed a key
+
+  function setState(state) {
+    page.state = state;
+    document.body.className = state;
+  }
+
+  function fail(text) {
+    page.message = text;
+    setState('failed');
+    line.textContent = text;
+    credits.hidden = true;
+    again.hidden = true;
+    screen.hidden = false;
+  }
+
+  // The program's command line: the address's values are passed on as they are, so that a bad
+  // one gets the command line's own message.
+  function programArguments() {
+    const args = ['--windowed', '--res'];
+    const res = params.get('res');
+    if (res === null) {
+      const ratio = window.devicePixelRatio || 1;
+      args.push(String(Math.min(maxWidth, Math.round(innerWidth * ratio))),
+                String(Math.min(maxHeight, Math.round(innerHeight * ratio))));
+    } else {
+      args.push(...res.split('x'));
+    }
+    const start = still ? params.get('beat') : params.get('start');
+    if (start !== null) args.push('--start', start);
+    return args;
+  }
+
+  // Every data file, fetched at once; a file the host does not have is left out, and the program
+  // then names it as it does on the desktop.
+  function fetchData() {
+    const files = window.cylindricaFiles || [];
+    const total = files.reduce((sum, file) => sum + file[1], 0);
+    let loaded = 0;
+    const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
+    const progress = () => {
+      if (page.state === 'loading') line.textContent = `Loading… ${megabytes(loaded)} of ${megabytes(total)} MB`;
+    };
+    progress();
+    return Promise.all(files.map(async ([path]) => {
+      let response;
+      try {
+        response = await fetch('data/' + path);
+      } catch (error) {
+        return null;
+      }
+      if (!response.ok) return null;
+      const reader = response.body.getReader();
+      const chunks = [];
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        loaded += value.length;
+        progress();
+      }
+      const data = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+      let at = 0;
+      for (const chunk of chunks) {
+        data.set(chunk, at);
+        at += chunk.length;
+      }
+      return [path, data];
+    }));
+  }
+
+  function writeData(FS, fetched) {
+    for (const file of fetched) {
+      if (file === null) continue;
+      const [path, data] = file;
+      const folder = path.split('/').slice(0, -1).join('/');
+      if (folder) FS.mkdirTree('/' + folder);
+      FS.writeFile('/' + path, data);
+    }
+  }
+
+  function play() {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state !== 'running') context.resume();
+    Module.cylindricaPage.playing = true;
+    setState('playing');
+    screen.hidden = true;
+    canvas.focus();
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // The first click or key starts the music; that key goes no further (Space would pause it).
+  // F is the page's fullscreen key.
+  window.addEventListener('keydown', (event) => {
+    if (event.key === 'f' || event.key === 'F') {
+      if (page.state === 'playing' || page.state === 'waiting' || page.state === 'ended') toggleFullscreen();
+      event.stopPropagation();
+      return;
+    }
+    if (page.state !== 'loading' && page.state !== 'waiting') return;
+    gestured = true;
+    if (page.state === 'waiting') play();
+    event.stopPropagation();
+    event.preventDefault();
+  }, true);
+  window.addEventListener('click', () => {
+    gestured = true;
+    if (page.state === 'waiting') play();
+  });
+  element('fullscreen').addEventListener('click', toggleFullscreen);
+  again.addEventListener('click', (event) => {
+    event.stopPropagation();
+    again.hidden = true;
+    credits.hidden = true;
+    Module.cylindricaPage.playing = true;
+    setState('playing');
+    screen.hidden = true;
+    Module._cylindrica_playAgain();
+  });
+
+  if (location.protocol === 'file:') {
+    fail('A browser runs WebAssembly only from a web address: serve this folder over HTTP ' +
+         '(for example "python3 -m http.server" in it) and open http://localhost:8000/ instead.');
+    return;
+  }
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    fail('This browser cannot draw with WebGL 2, which Cylindrica needs. Turn on hardware ' +
+         'acceleration in its settings, or try a recent Firefox, Chrome, Edge or Safari, or ' +
+         'download the program for your system.');
+    return;
+  }
+
+  const data = fetchData();
+  window.Module = {
+    canvas,
+    arguments: programArguments(),
+    // What the program tells the page (platform/host_web.cpp, platform/message_box_web.cpp).
+    cylindricaPage: {
+      playing: false,
+      still,
+      ready() {
+        if (gestured) {
+          play();
+        } else {
+          setState('waiting');
+          line.textContent = 'click or press a key to play';
+        }
+      },
+      ended() {
+        setState('ended');
+        line.textContent = '';
+        credits.hidden = false;
+        again.hidden = false;
+        screen.hidden = false;
+        this.playing = false;
+      },
+      stillDrawn() {
+        setState('still');
+        screen.hidden = true;
+      },
+      frameDrawn(beat) {
+        page.beat = beat;
+      },
+      failed(caption, text) {
+        fail(text);
+      },
+    },
+    preRun: [() => {
+      Module.addRunDependency('data');
+      data.then((fetched) => {
+        writeData(Module.FS, fetched);
+        Module.removeRunDependency('data');
+      });
+    }],
+    // The program has returned from main: by then it has started its loop, drawn its still or
+    // said why not. Anything else must not leave the page loading for ever.
+    postRun: [() => {
+      if (page.state === 'loading') fail('The demo could not start; the browser\'s console says why.');
+    }],
+    onAbort(what) {
+      if (page.state !== 'failed') fail('The demo stopped: ' + what);
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+  const program = document.createElement('script');
+  program.src = 'demo.js';
+  program.onerror = () => fail('demo.js could not be loaded from this address.');
+  document.body.appendChild(program);
+})();

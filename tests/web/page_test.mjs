@@ -1,0 +1,228 @@
+// The page in Debian's chromium, headless on SwiftShader's WebGL 2, driven over the DevTools
+// protocol (puppeteer-core, pinned by package-lock.json). The site is the web build's folder,
+// served here on 127.0.0.1; the native program's captures are the stills' reference.
+//   WEB_SITE     the unpacked folder of the web zip
+//   NATIVE_DEMO  the native program (its --capture PNGs and its command-line messages)
+//   WEB_OUT      where the side-by-side stills and the measured figures go
+// Run: node --test tests/web/page_test.mjs (tests/web/run.sh sets the three up).
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import puppeteer from 'puppeteer-core';
+import { serveSite } from './serve.mjs';
+
+const site = process.env.WEB_SITE;
+const nativeDemo = process.env.NATIVE_DEMO;
+const out = process.env.WEB_OUT;
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const headlessArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--mute-audio'];
+const small = 'res=320x180';
+
+let server;
+let browser;
+before(async () => {
+  assert.ok(site && nativeDemo && out, 'WEB_SITE, NATIVE_DEMO and WEB_OUT must be set');
+  fs.mkdirSync(out, { recursive: true });
+  server = await serveSite(site);
+  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: headlessArgs });
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A fresh page at the address, with the page's errors on the test's output.
+async function open(address, chosenBrowser = browser) {
+  const page = await chosenBrowser.newPage();
+  await page.setViewport({ width: 640, height: 360 });
+  page.on('pageerror', (error) => console.log(`page error at ${address}: ${error.message}`));
+  await page.goto(server.url + address);
+  return page;
+}
+
+const stateIs = (page, states, timeout = 60000) =>
+  page.waitForFunction((s) => s.includes(window.cylindrica.state), { timeout }, states);
+
+// From now on every frame the program draws is noted: [milliseconds, beat].
+const recordFrames = (page) => page.evaluate(() => {
+  window.frames = [];
+  const drawn = Module.cylindricaPage.frameDrawn;
+  Module.cylindricaPage.frameDrawn = function (beat) {
+    window.frames.push([performance.now(), beat]);
+    drawn.call(this, beat);
+  };
+});
+
+// The program's own message for a command line: what it writes after "Error: ".
+function nativeMessage(args) {
+  const run = spawnSync(nativeDemo, args, { env: { ...process.env, DISPLAY: '', WAYLAND_DISPLAY: '' }, encoding: 'utf8' });
+  const line = run.stderr.split('\n').find((l) => l.startsWith('Error: '));
+  assert.ok(line, `${nativeDemo} ${args.join(' ')} gave no error: ${run.stderr}`);
+  return line.slice('Error: '.length);
+}
+
+function leastSquaresSlope(points) {
+  const n = points.length;
+  const mx = points.reduce((s, p) => s + p[0], 0) / n;
+  const my = points.reduce((s, p) => s + p[1], 0) / n;
+  let sxy = 0;
+  let sxx = 0;
+  for (const [x, y] of points) {
+    sxy += (x - mx) * (y - my);
+    sxx += (x - mx) * (x - mx);
+  }
+  return sxy / sxx;
+}
+
+describe('playing', () => {
+  test('waits for a click with the clock still, and a click starts the music', async () => {
+    const page = await open(`?start=100&${small}`);
+    await stateIs(page, ['waiting']);
+    await recordFrames(page);
+    // Half a second of the page's own frames: no frame of the demo, no sound.
+    const still = await page.evaluate(() => new Promise((resolve) => {
+      const context = Module.SDL2.audioContext;
+      const before = context.currentTime;
+      let left = 30;
+      const tick = () => (--left > 0 ? requestAnimationFrame(tick)
+        : resolve({ frames: window.frames.length, state: context.state, moved: context.currentTime - before }));
+      requestAnimationFrame(tick);
+    }));
+    assert.deepEqual(still, { frames: 0, state: 'suspended', moved: 0 });
+    const clicked = await page.evaluate(() => performance.now());
+    await page.mouse.click(320, 180);
+    await page.waitForFunction(() => window.cylindrica.beat > 100.5, { timeout: 30000 });
+    const frames = await page.evaluate(() => window.frames);
+    assert.equal(await page.evaluate(() => window.cylindrica.state), 'playing');
+    assert.equal(frames[0][1], 100, 'the first frame is the start beat');
+    fs.writeFileSync(path.join(out, 'click_to_first_frame_ms.txt'), `${(frames[0][0] - clicked).toFixed(1)}\n`);
+    await page.close();
+  });
+
+  test('plays at 2.5 beats a second, never backwards, and ends by itself', async () => {
+    const page = await open(`?start=296&${small}`);
+    await stateIs(page, ['waiting']);
+    await recordFrames(page);
+    await page.mouse.click(320, 180);
+    await stateIs(page, ['ended'], 30000);
+    const frames = await page.evaluate(() => window.frames);
+    for (let k = 1; k < frames.length; ++k) assert.ok(frames[k][1] >= frames[k - 1][1], `frame ${k} went back`);
+    // The clock from its first move (the first buffer heard) to the end.
+    const moving = frames.filter(([, beat]) => beat > 296 && beat < 304).map(([ms, beat]) => [ms / 1000, beat]);
+    const rate = leastSquaresSlope(moving);
+    fs.writeFileSync(path.join(out, 'beats_per_second.txt'), `${rate.toFixed(4)} over ${moving.length} frames\n`);
+    assert.ok(Math.abs(rate / 2.5 - 1) <= 0.02, `${rate} beats a second`);
+    await page.close();
+  });
+
+  test('ArrowUp seeks forward 6.25 beats', async () => {
+    const page = await open(`?start=100&${small}`);
+    await stateIs(page, ['waiting']);
+    await page.mouse.click(320, 180);
+    await page.waitForFunction(() => window.cylindrica.beat > 101, { timeout: 30000 });
+    await recordFrames(page);
+    await page.waitForFunction(() => window.frames.length > 3);
+    await page.keyboard.press('ArrowUp');
+    await page.waitForFunction(() => window.cylindrica.beat > 108, { timeout: 30000 });
+    const frames = await page.evaluate(() => window.frames);
+    // The jump: the largest step between frames, less the time between them at 2.5 beats a second.
+    let jump = 0;
+    for (let k = 1; k < frames.length; ++k) {
+      const step = frames[k][1] - frames[k - 1][1] - (frames[k][0] - frames[k - 1][0]) / 1000 * 2.5;
+      jump = Math.max(jump, step);
+    }
+    assert.ok(Math.abs(jump - 6.25) < 0.3, `jumped ${jump} beats`);
+    await page.close();
+  });
+});
+
+describe('refusals', () => {
+  const cases = [
+    // address, the desktop's command line
+    ['?start=abc', ['--start', 'abc']],
+    ['?start=400', ['--start', '400']],
+    ['?beat=-3', ['--start', '-3']],
+    ['?res=12x', ['--res', '12', '']],
+    ['?res=0x180', ['--res', '0', '180']],
+  ];
+  for (const [address, args] of cases) {
+    test(`${address} shows the command line's message`, async () => {
+      const page = await open(address);
+      await stateIs(page, ['failed']);
+      assert.equal(await page.evaluate(() => window.cylindrica.message), nativeMessage(args));
+      assert.equal(await page.$eval('#line', (line) => line.textContent), nativeMessage(args));
+      await page.close();
+    });
+  }
+
+  test('missing music shows the desktop\'s message', async () => {
+    const page = await open(`missing/mzk.mp3/?${small}`);
+    await stateIs(page, ['failed']);
+    assert.equal(await page.evaluate(() => window.cylindrica.message), 'Failed to load music');
+    await page.close();
+  });
+
+  test('a browser without WebGL 2 is told so', async () => {
+    const noWebgl = await puppeteer.launch({ executablePath: chromium, headless: true,
+      args: [...headlessArgs, '--disable-webgl2'] });
+    try {
+      const page = await open(`?${small}`, noWebgl);
+      await stateIs(page, ['failed']);
+      assert.match(await page.evaluate(() => window.cylindrica.message), /cannot draw with WebGL 2/);
+    } finally {
+      await noWebgl.close();
+    }
+  });
+});
+
+describe('stills against the native program', () => {
+  // One beat of each section, captions included.
+  const beats = [20, 48, 80, 144, 176, 208, 262, 290];
+  const results = [];
+  after(() => {
+    const table = results.map(([beat, psnr]) => `${beat}\t${psnr.toFixed(2)}`).join('\n');
+    fs.writeFileSync(path.join(out, 'still_psnr.tsv'), `beat\tPSNR dB\n${table}\n`);
+  });
+  for (const beat of beats) {
+    test(`beat ${beat}`, async () => {
+      const stem = path.join(out, `native_${beat}`);
+      for (const name of fs.readdirSync(out)) if (name.startsWith(`native_${beat}_`)) fs.rmSync(path.join(out, name));
+      const capture = spawnSync(nativeDemo, ['--capture', `${stem}.png`, '--res', '320', '180', '--start', String(beat),
+        '--end', String(beat + 0.1), '--fps', '10', '--renderers', '1'], { encoding: 'utf8' });
+      assert.equal(capture.status, 0, capture.stderr);
+      const picture = fs.readdirSync(out).find((name) => name.startsWith(`native_${beat}_`) && name.endsWith('.png'));
+      const native = `data:image/png;base64,${fs.readFileSync(path.join(out, picture)).toString('base64')}`;
+      const page = await open(`?beat=${beat}&${small}`);
+      await stateIs(page, ['still']);
+      const compared = await page.evaluate(async (url) => {
+        const image = new Image();
+        image.src = url;
+        await image.decode();
+        const canvas = document.getElementById('canvas');
+        const { width, height } = canvas;
+        const side = document.createElement('canvas');
+        side.width = 2 * width;
+        side.height = height;
+        const g = side.getContext('2d');
+        g.drawImage(canvas, 0, 0);
+        g.drawImage(image, width, 0);
+        const web = g.getImageData(0, 0, width, height).data;
+        const desktop = g.getImageData(width, 0, width, height).data;
+        let squares = 0;
+        for (let i = 0; i < web.length; i += 4) {
+          for (let c = 0; c < 3; ++c) squares += (web[i + c] - desktop[i + c]) ** 2;
+        }
+        const mse = squares / (width * height * 3);
+        return { width, height, psnr: mse === 0 ? 99 : 10 * Math.log10(255 * 255 / mse), sideBySide: side.toDataURL() };
+      }, native);
+      fs.writeFileSync(path.join(out, `side_by_side_${beat}.png`), Buffer.from(compared.sideBySide.split(',')[1], 'base64'));
+      results.push([beat, compared.psnr]);
+      assert.deepEqual([compared.width, compared.height], [320, 180]);
+      assert.ok(compared.psnr >= 30, `PSNR ${compared.psnr.toFixed(2)} dB`);
+      await page.close();
+    });
+  }
+});
