@@ -9,7 +9,11 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 deps="${1:-$root/build-web/deps}"
 prefix="$deps/prefix"
-stamp="$prefix/.built-$(sha256sum "$0" "$root/packaging/debian_sources.sh" | sha256sum | cut -c1-16)"
+# The configure checks' recorded answers, which spare emcc a test program for each.
+sdl2_checks="$root/packaging/web/sdl2_checks.cmake"
+mpg123_answers="$root/packaging/web/mpg123_config.cache"
+stamp="$prefix/.built-$(sha256sum "$0" "$root/packaging/debian_sources.sh" "$sdl2_checks" "$mpg123_answers" |
+  sha256sum | cut -c1-16)"
 [ -f "$stamp" ] && { echo "Web dependencies: already built in $prefix"; exit 0; }
 
 # Debian's emscripten keeps its JavaScript modules there; its node does not look there itself.
@@ -24,7 +28,7 @@ debian_sources web_deps "$deps" libsdl2 mpg123 libstb
 started=$SECONDS
 echo "Web dependencies: SDL2"
 # Threads stay off: a page may use them only when it is served cross-origin isolated.
-emcmake cmake -S "$deps/src/libsdl2" -B "$deps/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -C "$sdl2_checks" -S "$deps/src/libsdl2" -B "$deps/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
   -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
   -DSDL_POWER=OFF -DSDL_RENDER=OFF >"$deps/build/sdl2.log" 2>&1
@@ -34,8 +38,9 @@ echo "Web dependencies: SDL2 took $((SECONDS - started)) s"
 started=$SECONDS
 echo "Web dependencies: libmpg123"
 # config.sub refuses wasm32-unknown-emscripten; the generic host with emcc is what it accepts.
+cp "$mpg123_answers" "$deps/build/mpg123_config.cache"
 (cd "$deps/src/mpg123" &&
-  emconfigure ./configure --host=wasm32-unknown-linux --prefix="$prefix" --with-cpu=generic_fpu \
+  emconfigure ./configure --cache-file="$deps/build/mpg123_config.cache" --host=wasm32-unknown-linux --prefix="$prefix" --with-cpu=generic_fpu \
     --disable-modules --with-audio=dummy --enable-static --disable-shared >"$deps/build/mpg123.log" 2>&1 &&
   emmake make -j"$jobs" >>"$deps/build/mpg123.log" 2>&1 && emmake make install >>"$deps/build/mpg123.log" 2>&1)
 echo "Web dependencies: libmpg123 took $((SECONDS - started)) s"
