@@ -114,7 +114,13 @@ void destroyWindow(Window* window) {
 
 void setUserData(Window* window, void* data) { window->userData = data; }
 void* userData(Window* window) { return window ? window->userData : nullptr; }
-void setTitle(Window* window, const char* title) { SDL_SetWindowTitle(window->sdl, title); }
+void setTitle(Window* window, const char* title) {
+#ifdef __EMSCRIPTEN__
+  (void)window, (void)title;  // a page's tab keeps the page's own title
+#else
+  SDL_SetWindowTitle(window->sdl, title);
+#endif
+}
 void showCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void setFullscreen(Window* window, bool fullscreen) {

@@ -3,7 +3,8 @@
 #   math, platform  <-  geometry + gfx  <-  scenes  <-  show  <-  capture  <-  app
 # A file includes from its own layer or from a layer below its own; math and platform, the two
 # foundations, include nothing of each other (platform knows no other folder). SDL, libmpg123
-# and the operating system's headers (Windows, POSIX, PulseAudio) are named only in platform/.
+# and the operating system's and the browser's headers (Windows, POSIX, PulseAudio, emscripten) are
+# named only in platform/.
 # Prints every offence as file:line and fails when there is one.
 #   tests/layer_check.sh [SOURCE_DIR]
 set -uo pipefail
@@ -39,7 +40,7 @@ for layer in "${!rank[@]}"; do
       while IFS= read -r hit; do
         echo "$file:${hit%%:*}: includes a system header outside platform/: ${hit#*:}"
         offences=$((offences + 1))
-      done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(windows|unistd|dlfcn|spawn|fcntl|io|shellapi|psapi)\.h>|<sys/|<pulse/' "$file")
+      done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(windows|unistd|dlfcn|spawn|fcntl|io|shellapi|psapi)\.h>|<sys/|<pulse/|<emscripten/' "$file")
     fi
   done < <(find "$layer" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 done

@@ -22,6 +22,20 @@
   const credits = element('credits');
   const again = element('again');
   let gestured = false;  // the viewer has clicked or pressed a key
+  // The program's lines for a shader that does not build (the compiler's log follows them on
+  // the console): the desktop program goes on without it; the page stops at start-up and shows
+  // them.
+  const shaderFailure = /^(Error: could not open shader file|Error when creating a shader)/;
+  const shaderLog = [];
+  const programLine = (text) => {
+    const line = text.trim();
+    if (shaderFailure.test(line) && !shaderLog.includes(line)) shaderLog.push(line);
+  };
+  // True once the page has failed, now or before: what the program says after is ignored.
+  const failedAtStart = () => {
+    if (page.state !== 'failed' && shaderLog.length > 0) fail(shaderLog.join('\n'));
+    return page.state === 'failed';
+  };
 
   function setState(state) {
     page.state = state;
@@ -169,6 +183,7 @@
       playing: false,
       still,
       ready() {
+        if (failedAtStart()) return;
         if (gestured) {
           play();
         } else {
@@ -185,6 +200,7 @@
         this.playing = false;
       },
       stillDrawn() {
+        if (failedAtStart()) return;
         setState('still');
         screen.hidden = true;
       },
@@ -205,13 +221,19 @@
     // The program has returned from main: by then it has started its loop, drawn its still or
     // said why not. Anything else must not leave the page loading for ever.
     postRun: [() => {
-      if (page.state === 'loading') fail('The demo could not start; the browser\'s console says why.');
+      if (!failedAtStart() && page.state === 'loading') fail('The demo could not start; the browser\'s console says why.');
     }],
     onAbort(what) {
       if (page.state !== 'failed') fail('The demo stopped: ' + what);
     },
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    print: (text) => {
+      console.log(text);
+      programLine(text);
+    },
+    printErr: (text) => {
+      console.warn(text);
+      programLine(text);
+    },
   };
   const program = document.createElement('script');
   program.src = 'demo.js';

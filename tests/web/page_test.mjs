@@ -102,7 +102,7 @@ describe('playing', () => {
     await page.close();
   });
 
-  test('plays at 2.5 beats a second, never backwards, and ends by itself', async () => {
+  test('plays at 2.5 beats a second, never backwards, ends by itself, and plays again', async () => {
     const page = await open(`?start=296&${small}`);
     await stateIs(page, ['waiting']);
     await recordFrames(page);
@@ -115,6 +115,9 @@ describe('playing', () => {
     const rate = leastSquaresSlope(moving);
     fs.writeFileSync(path.join(out, 'beats_per_second.txt'), `${rate.toFixed(4)} over ${moving.length} frames\n`);
     assert.ok(Math.abs(rate / 2.5 - 1) <= 0.02, `${rate} beats a second`);
+    await page.click('#again');
+    await page.waitForFunction(() => window.cylindrica.state === 'playing' && window.cylindrica.beat < 5,
+      { timeout: 30000 });
     await page.close();
   });
 
@@ -158,12 +161,19 @@ describe('refusals', () => {
     });
   }
 
-  test('missing music shows the desktop\'s message', async () => {
-    const page = await open(`missing/mzk.mp3/?${small}`);
-    await stateIs(page, ['failed']);
-    assert.equal(await page.evaluate(() => window.cylindrica.message), 'Failed to load music');
-    await page.close();
-  });
+  const missing = [
+    // data file, the page's message
+    ['mzk.mp3', 'Failed to load music'],
+    ['post_intro.frag', 'Error: could not open shader file.'],
+  ];
+  for (const [file, message] of missing) {
+    test(`without ${file} the page says "${message}"`, async () => {
+      const page = await open(`missing/${file}/?${small}`);
+      await stateIs(page, ['failed']);
+      assert.equal(await page.evaluate(() => window.cylindrica.message), message);
+      await page.close();
+    });
+  }
 
   test('a browser without WebGL 2 is told so', async () => {
     const noWebgl = await puppeteer.launch({ executablePath: chromium, headless: true,
