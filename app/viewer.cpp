@@ -58,10 +58,10 @@ bool viewerStep(Viewer& viewer) {
   const double beat = beatToDraw(viewer, aheadBytes);
   appWindow->beat = beat;
   drawFrameAt(beat);
-  platform::frameDrawn(beat);
   const auto swapped = std::chrono::steady_clock::now();
   viewer.lead.add(swapped - clockRead);
   logFrame(clockRead, swapped, beat, aheadBytes);
+  platform::frameDrawn(beat);
   return true;
 }
 
@@ -72,8 +72,9 @@ int runViewer(const CommandLine& line) {
   if (const int failure = startViewer(line, viewer)) return failure;
   platform::runFrameLoop(
       [](void* context) { return viewerStep(*static_cast<Viewer*>(context)); },
-      [](void*) {
+      [](void*) {  // again: from the beginning, playing even if the end came while paused
         seekMusic(0);
+        if (musicPaused()) toggleMusicPause();
         return true;
       },
       &viewer);

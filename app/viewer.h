@@ -29,7 +29,7 @@ int startViewer(const CommandLine& line, Viewer& viewer);
 
 // One pass of the loop: the next message, dispatched to the window, or else a frame (the watch
 // polled when due, the clock read ahead by the lead and looped back when it has reached the
-// loop's end, the frame drawn and swapped, the lead and the frame log updated).
+// loop's end, the frame drawn and swapped, the lead and the frame log updated, the host told).
 // False once the quit message has been taken: viewer.message.exitCode is the run's exit code.
 bool viewerStep(Viewer& viewer);
 

@@ -1,24 +1,14 @@
-// The modal error box, its text also on standard error.
+// The modal error box of a desktop.
 #include <SDL2/SDL.h>
 
 #include <csignal>
-#include <cstdio>
 
 #include "platform/window.h"
 #include "platform/window_state.h"
 
 namespace platform {
 
-namespace {
-bool messageBoxesShown = true;
-}  // namespace
-
-void setMessageBoxesShown(bool shown) { messageBoxesShown = shown; }
-
-void showMessageBox(const char* caption, const char* text) {
-  std::fprintf(stderr, "%s: %s\n", caption, text);
-  std::fflush(stderr);
-  if (!messageBoxesShown) return;
+void presentMessageBox(const char* caption, const char* text) {
   Window* window = windowing().window;
   // Fullscreen would keep the box behind the window: leave the display mode first.
   if (window && !window->destroyed && isFullscreen(window)) SDL_SetWindowFullscreen(window->sdl, 0);

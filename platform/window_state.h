@@ -35,5 +35,8 @@ void send(Window* window, const Message& message);
 // Once the video subsystem is up: ends the process when its connection to the display breaks,
 // where that would otherwise hang the exit (X11); elsewhere nothing.
 void endOnDisplayLoss();
+// Shows the error box itself (message_box_desktop.cpp: a modal box; message_box_web.cpp: the
+// page's failure text); showMessageBox has written its text to standard error.
+void presentMessageBox(const char* caption, const char* text);
 
 }  // namespace platform
