@@ -193,8 +193,9 @@ void AudioOutput::fill(std::uint8_t* buffer, int bytes) {
 #ifdef __EMSCRIPTEN__
   // A page knows when each buffer will be heard: the latency is what is queued before this one,
   // itself included.
-  const double queuedSeconds = web::bufferHeardAt() - std::chrono::duration<double>(now.time_since_epoch()).count();
-  latencyBytes_ = std::max<std::int64_t>(0, bytes + static_cast<std::int64_t>(queuedSeconds * audioRate) * audioBytesPerFrame);
+  const double nowSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+  const std::int64_t queuedFrames = static_cast<std::int64_t>((web::bufferHeardAt() - nowSeconds) * audioRate);
+  latencyBytes_ = std::max<std::int64_t>(0, bytes + queuedFrames * audioBytesPerFrame);
 #endif
   std::lock_guard lock(mutex);
   lastFill_ = now;

@@ -28,8 +28,8 @@ void mixStreams(const std::vector<OutputStream*>& streams, std::uint8_t* buffer,
 
 class AudioOutput {
  public:
-  // The process's device, on the steady clock (in a page, on its audio context's). Never destroyed: SDL's audio thread may still
-  // run during exit.
+  // The process's device, on the steady clock (in a page, on its audio context's). Never
+  // destroyed: SDL's audio thread may still run during exit.
   static AudioOutput& instance();
   // An output that no device calls until start opens one: its owner calls fill. It reads the
   // time from `clock` and hears each byte `latencyBytes` after handing it out.

@@ -90,9 +90,9 @@ void glDeleteBuffers(GLsizei count, const GLuint* buffers) {
     GLint buffer = 0;
     emscripten_glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
     emscripten_glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
-    if (!enabled) continue;
+    if (!enabled || buffer == 0) continue;
     for (GLsizei k = 0; k < count; ++k) {
-      if (buffer != 0 && static_cast<GLuint>(buffer) == buffers[k]) emscripten_glDisableVertexAttribArray(index);
+      if (static_cast<GLuint>(buffer) == buffers[k]) emscripten_glDisableVertexAttribArray(index);
     }
   }
   emscripten_glDeleteBuffers(count, buffers);
