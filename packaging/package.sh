@@ -24,6 +24,15 @@ staging() {  # staging BUILD SYSTEM: prints a fresh staging folder for the archi
   echo "$stage"
 }
 
+zipped() {  # zipped STAGE: dist/NAME.zip of the staging folder NAME, whose path it prints
+  local archive
+  archive="$dist/$(basename "$1").zip"
+  mkdir -p "$dist"
+  rm -f "$archive"
+  (cd "$(dirname "$1")" && zip -qr -X "$archive" "$(basename "$1")")
+  echo "$archive"
+}
+
 windows() {
   local build="$1"
   local stage prefix
@@ -47,12 +56,7 @@ windows() {
     awk -v help="$build/package/help.txt" '/^@HELP@$/ { while ((getline line < help) > 0) print line; next } { print }' |
     sed 's/$/\r/' >"$stage/README.txt"
   for f in "$stage"/licenses/*.txt; do sed -i 's/\r*$/\r/' "$f"; done
-  local archive
-  archive="$dist/$(basename "$stage").zip"
-  mkdir -p "$dist"
-  rm -f "$archive"
-  (cd "$(dirname "$stage")" && zip -qr -X "$archive" "$(basename "$stage")")
-  echo "$archive"
+  zipped "$stage"
 }
 
 linux() {
@@ -98,10 +102,9 @@ web() {
   local build="$1"
   local version stage
   version="$(cat "$build/version.txt")"
-  stage="$build/package/Cylindrica-$version-web"
-  rm -rf "$build/package"
-  mkdir -p "$stage/licenses"
+  stage="$(staging "$build" web)"
   cp -r "$build/web/." "$stage/"
+  mkdir -p "$stage/licenses"
   cp "$root/LICENSE" "$stage/licenses/Cylindrica.txt"
   cp "$build/deps/src/libsdl2/LICENSE.txt" "$stage/licenses/SDL2.txt"
   cp "$build/deps/src/mpg123/COPYING" "$stage/licenses/mpg123.txt"
@@ -118,11 +121,7 @@ web() {
     echo "Click or press a key to start the music; F or the corner button for fullscreen; the"
     echo "arrow keys seek as in the desktop program, Space pauses."
   } >"$stage/README.txt"
-  local archive="$dist/Cylindrica-$version-web.zip"
-  mkdir -p "$dist"
-  rm -f "$archive"
-  (cd "$(dirname "$stage")" && zip -qr -X "$archive" "$(basename "$stage")")
-  echo "$archive"
+  zipped "$stage"
 }
 
 sums() {

@@ -156,9 +156,7 @@
     event.stopPropagation();
     again.hidden = true;
     credits.hidden = true;
-    Module.cylindricaPage.playing = true;
-    setState('playing');
-    screen.hidden = true;
+    play();
     Module._cylindrica_playAgain();
   });
 
