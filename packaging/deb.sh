@@ -20,7 +20,8 @@ for setting in CMAKE_INSTALL_PREFIX:PATH=/usr CMAKE_INSTALL_BINDIR:PATH=games \
     { echo "deb: $build is not configured with $setting (see packaging/deb.sh)" >&2; exit 1; }
 done
 version="$(cat "$build/version.txt")"
-maintainer="${DEB_MAINTAINER:-Velmoria <cylindrica@velmoria.invalid>}"
+fact() { sed -n "s/^$1: //p" "$root/packaging/release.txt" | head -n 1; }  # packaging/release.txt's
+maintainer="${DEB_MAINTAINER:-$(fact group) <$(fact contact)>}"
 work="$build/deb"
 stage="$work/debian/cylindrica"  # where dpkg-shlibdeps expects a package's files
 rm -rf "$work"
@@ -33,8 +34,8 @@ strip --strip-unneeded --remove-section=.comment --remove-section=.note "$progra
 
 share="$stage/usr/share"
 install -Dm644 "$root/packaging/linux/cylindrica.desktop" "$share/applications/cylindrica.desktop"
-sed "s/@VERSION@/$version/" "$root/packaging/linux/org.velmoria.cylindrica.metainfo.xml" \
-  >"$work/metainfo.xml"
+sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$(fact date)/" -e "s/@GROUP@/$(fact group)/" \
+  "$root/packaging/linux/org.velmoria.cylindrica.metainfo.xml" >"$work/metainfo.xml"
 install -Dm644 "$work/metainfo.xml" "$share/metainfo/org.velmoria.cylindrica.metainfo.xml"
 (cd "$root/packaging/icons" && find hicolor -name '*.png') | while read -r icon; do
   install -Dm644 "$root/packaging/icons/$icon" "$share/icons/$icon"

@@ -6,8 +6,9 @@
 #   packaging/package.sh sums            dist/SHA256SUMS of every archive and package there
 # VERSION is the CMake project's (the build writes it to BUILD/version.txt). Each archive holds
 # one folder, Cylindrica-VERSION-SYSTEM, with the program, its data/ folder beside it (where the
-# program finds it from any current directory) and a README; the Linux one also the desktop
-# entry and the 256-pixel icon. The Debian package is packaging/deb.sh's.
+# program finds it from any current directory), a README and the release notes (Cylindrica.nfo
+# and file_id.diz, packaging/nfo.sh); the Linux one also the desktop entry and the 256-pixel
+# icon. The Debian package is packaging/deb.sh's.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dist="$root/dist"
@@ -22,6 +23,11 @@ staging() {  # staging BUILD SYSTEM: prints a fresh staging folder for the archi
   mkdir -p "$stage"
   cp -r "$root/data" "$stage/data"
   echo "$stage"
+}
+
+release_notes() {  # release_notes FOLDER [crlf]: Cylindrica.nfo and file_id.diz into FOLDER
+  "$root/packaging/nfo.sh" "$1"
+  if [ "${2:-}" = crlf ]; then sed -i 's/\r*$/\r/' "$1/Cylindrica.nfo" "$1/file_id.diz"; fi
 }
 
 zipped() {  # zipped STAGE: dist/NAME.zip of the staging folder NAME, whose path it prints
@@ -55,6 +61,7 @@ windows() {
   sed -e "s/@VERSION@/$(cat "$build/version.txt")/" "$root/packaging/README.txt.in" |
     awk -v help="$build/package/help.txt" '/^@HELP@$/ { while ((getline line < help) > 0) print line; next } { print }' |
     sed 's/$/\r/' >"$stage/README.txt"
+  release_notes "$stage" crlf
   for f in "$stage"/licenses/*.txt; do sed -i 's/\r*$/\r/' "$f"; done
   zipped "$stage"
 }
@@ -89,6 +96,7 @@ SH
     echo "Options (./cylindrica --help prints them too):"
     "$stage/demo" --help | sed 's/^/  /'
   } >"$stage/README.txt"
+  release_notes "$stage"
   local archive
   archive="$dist/$(basename "$stage").tar.gz"
   mkdir -p "$dist"
@@ -121,6 +129,7 @@ web() {
     echo "Click or press a key to start the music; F or the corner button for fullscreen; the"
     echo "arrow keys seek as in the desktop program, Space pauses."
   } >"$stage/README.txt"
+  release_notes "$stage"
   zipped "$stage"
 }
 
