@@ -9,13 +9,17 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:?usage: packaging/nfo.sh FOLDER}"
 facts="$root/packaging/release.txt"
-fact() {  # fact KEY: its value ("" when missing)
-  sed -n "s/^$1: //p" "$facts" | head -n 1
-}
-title="$(fact title)" group="$(fact group)" version="$(fact version)" date="$(fact date)"
-for key in title group version date summary licence bpm music flash; do
-  [ -n "$(fact "$key")" ] || { echo "nfo: $facts has no '$key: ' line" >&2; exit 1; }
+declare -A fact  # the first value of each key
+credits=()       # every "credit" line
+while IFS= read -r line; do
+  [[ "$line" =~ ^([a-z]+):\ (.*)$ ]] || continue
+  if [ "${BASH_REMATCH[1]}" = credit ]; then credits+=("${BASH_REMATCH[2]}"); continue; fi
+  [ -n "${fact[${BASH_REMATCH[1]}]:-}" ] || fact[${BASH_REMATCH[1]}]="${BASH_REMATCH[2]}"
+done <"$facts"
+for key in title group version date summary copyright licence bpm music flash; do
+  [ -n "${fact[$key]:-}" ] || { echo "nfo: $facts has no '$key: ' line" >&2; exit 1; }
 done
+title="${fact[title]}" group="${fact[group]}" version="${fact[version]}" date="${fact[date]}"
 
 # "  label ...... text", the text folded at 77 columns under itself; a label too long for its
 # column has a line of its own.
@@ -36,7 +40,7 @@ spaced="$(printf '%s' "$title" | tr '[:lower:]' '[:upper:]' | sed 's/./& /g; s/ 
 {
   printf '\n'
   printf '  +--------------------------------------------------------------------------+\n'
-  printf '  |  %-70s  |\n' "$spaced" "" "$(fact summary)" "by $group" ""
+  printf '  |  %-70s  |\n' "$spaced" "" "${fact[summary]}" "by $group" ""
   printf '  |  %-70s  |\n' "version $version, released $date"
   printf '  +--------------------------------------------------------------------------+\n'
   heading "Platforms, and how to start it"
@@ -56,24 +60,22 @@ spaced="$(printf '%s' "$title" | tr '[:lower:]' '[:upper:]' | sed 's/./& /g; s/ 
   row "Alt+Enter" "fullscreen / windowed"
   row "--help" "every option, such as --windowed, --res W H and --start BEAT"
   heading "Music"
-  row "$(fact bpm) BPM" "$(fact music); it plays in time with the picture"
+  row "${fact[bpm]} BPM" "${fact[music]}; it plays in time with the picture"
   heading "Credits"
-  sed -n 's/^credit: //p' "$facts" | while IFS= read -r credit; do
-    row "${credit%%: *}" "${credit#*: }"
-  done
+  for credit in "${credits[@]}"; do row "${credit%%: *}" "${credit#*: }"; done
   heading "Licence"
-  row "$(fact licence)" "Copyright (c) $(fact copyright); the licence texts are in the archive (LICENSE, or licenses/ with those of the bundled libraries)"
+  row "${fact[licence]}" "Copyright (c) ${fact[copyright]}; the licence texts are in the archive (LICENSE, or licenses/ with those of the bundled libraries)"
   heading "Photosensitivity"
-  row "Flash check" "$(fact flash), checked after WCAG 2.3.1 over the whole screen at 60 frames a second (tools/flash_check); the limit is 3"
+  row "Flash check" "${fact[flash]}, checked after WCAG 2.3.1 over the whole screen at 60 frames a second (tools/flash_check); the limit is 3"
   printf '\n'
 } >"$out/$title.nfo"
 
 {
   printf '%s %s - %s\n' "$title" "$version" "$group"
-  printf '%s\n' "$(fact summary)" | fold -s -w 45 | sed 's/ *$//'
+  printf '%s\n' "${fact[summary]}" | fold -s -w 45 | sed 's/ *$//'
   printf 'Linux, Windows and the browser\n'
   printf 'OpenGL 3.3 or WebGL 2\n'
-  printf 'Music: %s BPM, our own synthesizer\n' "$(fact bpm)"
-  printf 'Released %s, %s licence\n' "$date" "$(fact licence)"
+  printf 'Music: %s BPM, our own synthesizer\n' "${fact[bpm]}"
+  printf 'Released %s, %s licence\n' "$date" "${fact[licence]}"
   printf 'Within the flash limits of WCAG 2.3.1\n'
 } >"$out/file_id.diz"

@@ -90,21 +90,12 @@ bool ScreenTransitions::add(const std::vector<int>& completed) {
   return true;
 }
 
-SecondWindow::SecondWindow(int framesPerSecond) : ring_(static_cast<std::size_t>(framesPerSecond), 0) {}
-
-int SecondWindow::add(int transitions) {
-  sum_ += transitions - ring_[next_];
-  ring_[next_] = transitions;
-  next_ = (next_ + 1) % ring_.size();
-  return sum_;
-}
-
 LevelCheck::LevelCheck(int pixels, int framesPerSecond, const TransitionRule& rule)
     : rule_(rule),
       runs_(static_cast<std::size_t>(pixels)),
       up_(pixels, gatherFrames(framesPerSecond)),
       down_(pixels, gatherFrames(framesPerSecond)),
-      second_(framesPerSecond) {}
+      second_(static_cast<std::size_t>(framesPerSecond), 0) {}
 
 void LevelCheck::advance(int pixel, float level) {
   Run& run = runs_[pixel];
@@ -122,7 +113,10 @@ int LevelCheck::endFrame() {
   else if (up || down) direction = up ? 1 : -1;
   const bool opposing = direction != 0 && direction != last_;
   if (opposing) last_ = direction;
-  return second_.add(opposing ? 1 : 0);
+  inSecond_ += (opposing ? 1 : 0) - second_[oldest_];
+  second_[oldest_] = opposing ? 1 : 0;
+  oldest_ = (oldest_ + 1) % second_.size();
+  return inSecond_;
 }
 
 FlashCheck::FlashCheck(int width, int height, int framesPerSecond)

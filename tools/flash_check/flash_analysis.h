@@ -79,19 +79,6 @@ class ScreenTransitions {
   int area_ = 0;                          // pixels gathering
 };
 
-// Screen transitions in a sliding window of one second (`framesPerSecond` frames).
-class SecondWindow {
- public:
-  explicit SecondWindow(int framesPerSecond);
-  // Takes the newest frame's screen transitions; returns those of the second ending there.
-  int add(int transitions);
-
- private:
-  std::vector<int> ring_;
-  std::size_t next_ = 0;
-  int sum_ = 0;
-};
-
 // One kind of level over the whole screen: each pixel's run, the rising and the falling
 // screen transitions, and their count in the last second. A screen transition counts only
 // when it opposes the last one counted: a flash is a pair of opposing changes, and a change
@@ -109,8 +96,12 @@ class LevelCheck {
   std::vector<Run> runs_;
   std::vector<int> rising_, falling_;  // pixels whose transition completed at this frame
   ScreenTransitions up_, down_;
-  SecondWindow second_;
   int last_ = 0;  // direction of the last screen transition counted: +1, -1, 0 none yet
+  // Screen transitions counted at each of the last second's frames, the oldest at `oldest_`,
+  // and their sum.
+  std::vector<int> second_;
+  std::size_t oldest_ = 0;
+  int inSecond_ = 0;
 };
 
 // The check of a sequence of frames of one size: frames go in in order, one second's
