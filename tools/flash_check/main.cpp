@@ -21,7 +21,7 @@ const char* const helpText =
     "  --res W H      size of the frames (default 160 90)\n"
     "  --fps N        frames a second, 1 to 240 (default 60: a flash between two frames of a\n"
     "                 lower rate can go unseen)\n"
-    "  --start BEAT   first beat checked (default 0)\n"
+    "  --start BEAT   first beat checked (default 0); with -, the --start of the capture\n"
     "  --end BEAT     check up to this beat, not including it (default: the end, 304)\n"
     "  --help         print this help and exit (also -h)\n"
     "\n"
@@ -35,6 +35,7 @@ const char* const helpText =
     "stream), so the pixels of that field are unknown, while a quarter of the screen is the\n"
     "same for every viewer. The screen makes a transition when pixels covering a quarter of it\n"
     "complete one in the same direction within 50 ms of each other; a moving edge is not one.\n"
+    "Each counts only when it opposes the last: a change spreading in steps is one.\n"
     "Prints the most general and red flashes in any one second, and the beats of every second\n"
     "with more than 3. Exit code 0 within the limits, 1 past one, 2 when the frames cannot be\n"
     "read or an option is refused. PROGRAM's own messages go to standard error.\n";
