@@ -55,7 +55,7 @@ void bindTarget(GLuint framebuffer) {
 }  // namespace
 
 void drawFrameAt(double beat) {
-  appWindow->updateTitle();
+  appWindow->updateTitle(beat);
   beginFrame();
   drawFrame(beat);
 }
