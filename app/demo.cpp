@@ -8,7 +8,7 @@
 #include "capture/capture.h"
 #include "capture/capture_output.h"
 #endif
-#include "show/command_line.h"
+#include "app/option_table.h"
 #include "app/data_folder.h"
 #include "app/viewer.h"
 #include "show/exit_codes.h"
