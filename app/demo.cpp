@@ -37,7 +37,7 @@ int runDemo(int argc, char** argv) {
   }
   for (const std::string& warning : line.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!line.valid) return refuse(line.error);
-  if (timelineStep(line.startBeat).quit) {
+  if (timelineEntry(line.startBeat).quit) {
     return refuse("--start: '" + beatText(line.startBeat) + "' is at or past the end of the demo");
   }
   screenWidth = line.width;

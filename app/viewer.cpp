@@ -44,7 +44,7 @@ bool viewerStep(Viewer& viewer) {
     viewer.exitCode = message.exitCode;
     return false;
   }
-  if (viewer.watch) viewer.watch->step(std::chrono::steady_clock::now());
+  if (viewer.watch) viewer.watch->pollWhenDue(std::chrono::steady_clock::now());
   const auto clockRead = std::chrono::steady_clock::now();
   if (!musicPaused()) viewer.aheadBytes = viewer.lead.bytes();
   const std::int64_t aheadBytes = viewer.aheadBytes;

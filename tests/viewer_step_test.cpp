@@ -13,6 +13,7 @@
 #include "show/window_proc.h"
 #include "support/demo_harness.h"
 #include "support/fake_stream.h"
+#include "support/key_message.h"
 
 namespace {
 
@@ -44,13 +45,6 @@ struct Case {
 
 void measureFrames(PresentLead& lead, int ms) {
   for (int n = 0; n < PresentLead::framesKept; ++n) lead.add(milliseconds(ms));
-}
-
-platform::Message key(int code) {
-  platform::Message message;
-  message.kind = platform::MessageKind::KeyDown;
-  message.key = code;
-  return message;
 }
 
 TEST(ViewerStep, DrawsTheBeatAheadOfTheClockLoopsPausesAndEnds) {
@@ -92,12 +86,12 @@ TEST(ViewerStep, DrawsTheBeatAheadOfTheClockLoopsPausesAndEnds) {
           case Between::Nothing: break;
           case Between::PlayHalfABeat: stream.current += beatBytes / 2; break;
           case Between::PauseAndSlowerFrames:
-            windowProc(nullptr, key(platform::keySpace));
+            windowProc(nullptr, keyDownMessage(platform::keySpace));
             measureFrames(viewer.lead, 400);
             break;
           case Between::PauseAndSeek:
-            windowProc(nullptr, key(platform::keySpace));
-            windowProc(nullptr, key(platform::keyLeft));
+            windowProc(nullptr, keyDownMessage(platform::keySpace));
+            windowProc(nullptr, keyDownMessage(platform::keyLeft));
             break;
         }
       }

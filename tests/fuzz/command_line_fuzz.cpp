@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(line.height >= 1 && line.height <= maxScreenSize);
   FUZZ_CHECK(line.fps >= 1 && line.fps <= maxFps);
   FUZZ_CHECK(line.startBeat >= 0 && line.startBeat <= maxStartBeat);
-  if (timelineStep(line.startBeat).quit) {
+  if (timelineEntry(line.startBeat).quit) {
     FUZZ_CHECK(!beatText(line.startBeat).empty());
     return 0;
   }
