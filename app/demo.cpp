@@ -8,7 +8,7 @@
 #include "capture/capture.h"
 #include "capture/capture_output.h"
 #endif
-#include "show/command_line.h"
+#include "app/option_table.h"
 #include "app/data_folder.h"
 #include "app/viewer.h"
 #include "show/exit_codes.h"
@@ -37,7 +37,7 @@ int runDemo(int argc, char** argv) {
   }
   for (const std::string& warning : line.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!line.valid) return refuse(line.error);
-  if (timelineStep(line.startBeat).quit) {
+  if (timelineEntry(line.startBeat).quit) {
     return refuse("--start: '" + beatText(line.startBeat) + "' is at or past the end of the demo");
   }
   screenWidth = line.width;

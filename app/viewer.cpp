@@ -15,16 +15,6 @@ namespace {
 
 bool looping(const Viewer& viewer) { return viewer.loopEnd > viewer.loopStart; }
 
-// The beat to draw, `aheadBytes` after the clock: past the loop's end, the music is sought back
-// to the loop's start first (a loop shorter than the lead draws its start).
-double beatToDraw(const Viewer& viewer, std::int64_t aheadBytes) {
-  const double beat = currentBeatTime(aheadBytes);
-  if (!looping(viewer) || beat < viewer.loopEnd) return beat;
-  seekMusic(startPosition(viewer.loopStart));
-  const double again = currentBeatTime(aheadBytes);
-  return again < viewer.loopEnd ? again : viewer.loopStart;
-}
-
 }  // namespace
 
 int startViewer(const CommandLine& line, Viewer& viewer) {
@@ -47,19 +37,29 @@ int startViewer(const CommandLine& line, Viewer& viewer) {
 }
 
 bool viewerStep(Viewer& viewer) {
-  if (platform::peekMessage(viewer.message)) {
-    platform::dispatchMessage(viewer.message);
-    return viewer.message.kind != platform::MessageKind::Quit;
+  platform::Message message;
+  if (platform::peekMessage(message)) {
+    platform::dispatchMessage(message);
+    if (message.kind != platform::MessageKind::Quit) return true;
+    viewer.exitCode = message.exitCode;
+    return false;
   }
-  if (viewer.watch) viewer.watch->step(std::chrono::steady_clock::now());
+  if (viewer.watch) viewer.watch->pollWhenDue(std::chrono::steady_clock::now());
   const auto clockRead = std::chrono::steady_clock::now();
   if (!musicPaused()) viewer.aheadBytes = viewer.lead.bytes();
   const std::int64_t aheadBytes = viewer.aheadBytes;
-  const double beat = beatToDraw(viewer, aheadBytes);
-  appWindow->beat = beat;
+  double beat = currentBeatTime(aheadBytes);
+  if (looping(viewer) && beat >= viewer.loopEnd) {
+    seekMusic(startPosition(viewer.loopStart));
+    const double again = currentBeatTime(aheadBytes);
+    beat = again < viewer.loopEnd ? again : viewer.loopStart;  // a loop shorter than the lead: its start
+  }
   drawFrameAt(beat);
   const auto swapped = std::chrono::steady_clock::now();
   viewer.lead.add(swapped - clockRead);
+  ++viewer.framesDrawn;
+  viewer.beat = beat;
+  viewer.clockRead = clockRead;
   logFrame(clockRead, swapped, beat, aheadBytes);
   platform::frameDrawn(beat);
   return true;
@@ -78,7 +78,7 @@ int runViewer(const CommandLine& line) {
         return true;
       },
       &viewer);
-  return viewer.message.exitCode;
+  return viewer.exitCode;
 }
 
 int drawStill(const CommandLine& line) {
@@ -86,7 +86,6 @@ int drawStill(const CommandLine& line) {
   config.window = WindowKind::Windowed;
   config.music = false;
   if (const int failure = startUp(config)) return failure;
-  appWindow->beat = line.startBeat;
   drawFrameAt(line.startBeat);
   platform::stillDrawn();
   return 0;

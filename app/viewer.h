@@ -2,6 +2,7 @@
 // The viewer: the demo played in its window, each frame drawn at the music's position. Its loop
 // body is one step that a host calls until it returns false: the desktop's host is a plain
 // `while`, a browser's its animation frame.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -15,10 +16,15 @@ struct Viewer {
   PresentLead lead;          // how far ahead of the clock each frame is drawn
   std::int64_t aheadBytes = 0;  // the lead of the last frame: held while the music is paused, so that
                                 // the picture stands still
-  platform::Message message; // the last message taken; its exitCode once it is the quit
   double loopStart = 0.0;    // --loop: a frame at loopEnd or later seeks the music back to loopStart
   double loopEnd = 0.0;      //   (beats); loopEnd 0: no loop
   std::optional<Watch> watch;  // --watch
+  int exitCode = 0;          // the quit request's, once viewerStep has returned false
+
+  // The last frame drawn (none while framesDrawn is 0).
+  std::int64_t framesDrawn = 0;
+  double beat = 0.0;                                // the beat it showed
+  std::chrono::steady_clock::time_point clockRead;  // when its clock was read
 };
 
 // The start-up for playing the command line's options (window kind, swap interval, start beat)
@@ -28,9 +34,10 @@ struct Viewer {
 int startViewer(const CommandLine& line, Viewer& viewer);
 
 // One pass of the loop: the next message, dispatched to the window, or else a frame (the watch
-// polled when due, the clock read ahead by the lead and looped back when it has reached the
-// loop's end, the frame drawn and swapped, the lead and the frame log updated, the host told).
-// False once the quit message has been taken: viewer.message.exitCode is the run's exit code.
+// polled when due, the clock read ahead by the lead; at or past the loop's end the music sought
+// back to the loop's start and read again; the frame drawn and swapped, the lead, the last frame
+// and the frame log updated, the host told). False once the quit message has been taken:
+// viewer.exitCode is then the run's exit code.
 bool viewerStep(Viewer& viewer);
 
 // Plays the demo: startViewer, then viewerStep for as long as the host's frame loop runs (on the

@@ -76,7 +76,7 @@ void applyChanges(const std::vector<std::string>& changed, const WatchActions& a
   }
 }
 
-void Watch::step(Time now) {
+void Watch::pollWhenDue(Time now) {
   if (polled_ && now - lastPoll_ < watchInterval) return;
   polled_ = true;
   lastPoll_ = now;

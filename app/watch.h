@@ -40,7 +40,7 @@ class Watch {
   Watch(platform::FilePoll poll, WatchActions actions) : poll_(std::move(poll)), actions_(std::move(actions)) {}
   // At the first call, and then once watchInterval has passed since the last poll: polls the
   // files and applies their changes. Otherwise nothing (no file is touched).
-  void step(Time now);
+  void pollWhenDue(Time now);
 
  private:
   platform::FilePoll poll_;

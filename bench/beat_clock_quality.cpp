@@ -1,13 +1,11 @@
 #include "bench/beat_clock_quality.h"
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
-#include "show/frame.h"
-#include "show/music.h"
-#include "bench/startup_steps.h"
+#include "app/viewer.h"
 #include "bench/stats.h"
-#include "platform/window.h"
 
 namespace {
 constexpr double msPerBeat = 400.0;  // 150 beats a minute
@@ -19,19 +17,15 @@ BeatClockQuality measureBeatClock(double seconds) {
     double beat;
   };
   std::vector<Read> reads;
-  const double start = monotonicSeconds();
-  platform::Message message;
-  while (monotonicSeconds() - start < seconds) {
-    if (platform::peekMessage(message)) {
-      if (message.kind == platform::MessageKind::Quit) break;
-      platform::dispatchMessage(message);
-      continue;
+  Viewer viewer;
+  const auto start = std::chrono::steady_clock::now();
+  const auto msSinceStart = [&](std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(t - start).count();
+  };
+  while (msSinceStart(std::chrono::steady_clock::now()) < seconds * 1000.0 && viewerStep(viewer)) {
+    if (viewer.framesDrawn > static_cast<std::int64_t>(reads.size())) {
+      reads.push_back({msSinceStart(viewer.clockRead), viewer.beat});
     }
-    const double before = monotonicSeconds();
-    const double beat = currentBeatTime();
-    const double after = monotonicSeconds();
-    reads.push_back({(before + after) * 500.0, beat});
-    drawFrameAt(beat);
   }
 
   BeatClockQuality quality;

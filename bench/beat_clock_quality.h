@@ -1,6 +1,7 @@
 #pragma once
-// How evenly the beat clock follows wall time while frames are drawn: per frame, the beat
-// time's increment (in ms of music, 400 ms a beat) against the wall time between the reads.
+// How evenly the beat clock follows wall time while the viewer's step draws frames: per frame, the
+// increment of the beat drawn (in ms of music, 400 ms a beat; the present lead included) against
+// the wall time between the clock reads.
 
 struct BeatClockQuality {
   long increments = 0;      // frame-to-frame increments measured
@@ -12,6 +13,5 @@ struct BeatClockQuality {
   double driftMs = 0;       // music time - wall time over the whole run
 };
 
-// Needs the demo started with its music playing. Draws frames for `seconds` as the frame loop
-// does (messages first, then the beat, then the frame).
+// Needs the demo started with its music playing. Runs viewerStep for `seconds`, or until the quit.
 BeatClockQuality measureBeatClock(double seconds);

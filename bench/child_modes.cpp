@@ -25,7 +25,7 @@ void reportRenderer() {
 }
 
 int startupMode(const ChildOptions& options) {
-  StartupSteps steps;
+  StartupTimes steps;
   if (!runStartup(options.width, options.height, &steps)) return 1;
   const double presentedAt = monotonicSeconds();
   report("main", {text(processMainAt)});
@@ -37,7 +37,7 @@ int startupMode(const ChildOptions& options) {
 }
 
 int framesMode(const ChildOptions& options) {
-  StartupSteps steps;
+  StartupTimes steps;
   if (!runStartup(options.width, options.height, &steps)) return 1;
   reportRenderer();
   const FrameTimes times = measureFrameTimes(options.frames, options.replay);
@@ -52,7 +52,7 @@ int framesMode(const ChildOptions& options) {
 }
 
 int clockMode(const ChildOptions& options) {
-  StartupSteps steps;
+  StartupTimes steps;
   if (!runStartup(options.width, options.height, &steps)) return 1;
   const BeatClockQuality q = measureBeatClock(options.seconds);
   report("clock", {text(q.increments), text(q.frameMs), text(q.p50ErrorMs), text(q.p99ErrorMs),
@@ -61,7 +61,7 @@ int clockMode(const ChildOptions& options) {
 }
 
 int profileMode(const ChildOptions& options) {
-  StartupSteps steps;
+  StartupTimes steps;
   steps.music = false;
   if (!runStartup(options.width, options.height, &steps)) return 1;
   platform::Message message;
@@ -76,7 +76,7 @@ int profileMode(const ChildOptions& options) {
 }
 
 int longRunMode(const ChildOptions& options) {
-  StartupSteps steps;
+  StartupTimes steps;
   steps.music = false;
   if (!runStartup(options.width, options.height, &steps)) return 1;
   const LongRunResult result = runLongRun(options.frames);

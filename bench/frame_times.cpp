@@ -9,7 +9,7 @@
 #include "support/gl_recording.h"
 #include "bench/startup_steps.h"
 #include "bench/stats.h"
-#include "gfx/frame_grab.h"
+#include "support/frame_grab.h"
 #include "platform/window.h"
 
 const std::vector<BenchSection> benchSections = {
@@ -64,9 +64,9 @@ SectionTimes measureSection(const BenchSection& section, int frames, bool replay
   SectionTimes times;
   times.name = section.name;
   times.beat = section.beat;
-  const TimelineStep step = timelineStep(section.beat);
+  const TimelineEntry entry = timelineEntry(section.beat);
   const auto drawWholeFrame = [&] { drawFrameAt(section.beat); };
-  const auto drawPasses = [&] { passesOnly(*step.finalProgram, step.sectionTime); };
+  const auto drawPasses = [&] { passesOnly(*entry.finalProgram, entry.sectionTime); };
 
   GlRecording recording;
   if (replay) {

@@ -174,7 +174,7 @@ StartupResult measureStartup(int width, int height, int runs) {
   }
   result.total = median(total);
   result.launch = median(launch);
-  StartupSteps& s = result.steps;
+  StartupTimes& s = result.steps;
   double* fields[7] = {&s.window, &s.musicDecode, &s.shaders, &s.captions, &s.targets, &s.rest,
                        &s.firstFrame};
   for (int k = 0; k < 7; ++k) *fields[k] = median(steps[k]);

@@ -29,7 +29,7 @@ struct StartupResult {
   // Medians over the runs, seconds.
   double total = 0;   // process created -> first frame presented and finished
   double launch = 0;  // process created -> main() (loading the program and its libraries)
-  StartupSteps steps;
+  StartupTimes steps;
 };
 
 struct ClockResult {

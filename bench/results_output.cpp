@@ -67,7 +67,7 @@ void printStartup(const StartupResult& s) {
     std::printf("  %-10s not measured: %s\n", sizeName(s.width, s.height).c_str(), s.error.c_str());
     return;
   }
-  const StartupSteps& p = s.steps;
+  const StartupTimes& p = s.steps;
   std::printf("  %-10s %7.3f %7.3f %7.3f %7.3f %8.3f %8.3f %8.3f %7.3f %8.3f\n",
               sizeName(s.width, s.height).c_str(), s.total, s.launch, p.window, p.musicDecode,
               p.shaders, p.captions, p.targets, p.rest, p.firstFrame);
@@ -148,7 +148,7 @@ std::string framesJson(const ResolutionFrames& res) {
 }
 
 std::string startupJson(const StartupResult& s) {
-  const StartupSteps& p = s.steps;
+  const StartupTimes& p = s.steps;
   return JsonObject()
       .str("size", sizeName(s.width, s.height))
       .str("error", s.error)

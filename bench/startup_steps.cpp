@@ -20,7 +20,7 @@ double monotonicSeconds() {
 namespace {
 
 // The figure each step of the start-up table is added to; the last three make up "rest".
-double* figureOf(const char* step, StartupSteps* steps) {
+double* figureOf(const char* step, StartupTimes* steps) {
   const struct {
     const char* step;
     double* seconds;
@@ -38,22 +38,22 @@ double* figureOf(const char* step, StartupSteps* steps) {
 
 }  // namespace
 
-bool runStartup(int width, int height, StartupSteps* steps) {
+bool runStartup(int width, int height, StartupTimes* steps) {
   screenWidth = width;
   screenHeight = height;
   StartupConfig config;
   config.music = steps->music;
-  for (const StartupStep& step : startupSteps) {
-    double* seconds = figureOf(step.name, steps);
+  for (const StartupStage& stage : startupStages) {
+    double* seconds = figureOf(stage.name, steps);
     if (!seconds) {
-      std::fprintf(stderr, "bench: no figure for the start-up step \"%s\"\n", step.name);
+      std::fprintf(stderr, "bench: no figure for the start-up step \"%s\"\n", stage.name);
       return false;
     }
     const double from = monotonicSeconds();
-    const int failure = step.run(config);
+    const int failure = stage.run(config);
     *seconds += monotonicSeconds() - from;
     if (failure != 0) {
-      std::fprintf(stderr, "bench: the start-up step \"%s\" failed (exit code %d)\n", step.name, failure);
+      std::fprintf(stderr, "bench: the start-up step \"%s\" failed (exit code %d)\n", stage.name, failure);
       return false;
     }
   }

@@ -6,7 +6,7 @@
 // CLOCK_MONOTONIC in seconds: comparable between a parent and the processes it starts.
 double monotonicSeconds();
 
-struct StartupSteps {
+struct StartupTimes {
   bool music = true;  // open and start mzk.mp3; without it no beat clock exists
   // Seconds each, in start-up order, by the table's step names.
   double window = 0;      // "window and context": display, window, GL contexts, GL entry points
@@ -20,4 +20,4 @@ struct StartupSteps {
 
 // Brings the demo up at width x height. False (the reason on standard error) when a step
 // fails. With steps->music the first frame is drawn and timed too.
-bool runStartup(int width, int height, StartupSteps* steps);
+bool runStartup(int width, int height, StartupTimes* steps);

@@ -1,6 +1,6 @@
 // The watch of --watch measured on SDL's offscreen driver, in a copy of the data folder:
 //   - one poll of the watched files (23 status queries), median of 1000;
-//   - the frame time at beat 264.5 (the greetings look) with the watch stepped before every frame
+//   - the frame time at beat 264.5 (the greetings look) with the watch polled when due before every frame
 //     and without, median and mean of blocks of frames taken in turn;
 //   - the time from saving the look (post_end.frag, a flat colour, written whole and renamed into
 //     place) to the end of the first frame presented with it, median of ten saves made at times
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/watch.h"
-#include "gfx/frame_grab.h"
+#include "support/frame_grab.h"
 #include "platform/environment.h"
 #include "platform/window.h"
 #include "show/app_window.h"
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     for (const bool watching : {true, false}) {
       for (int i = 0; i < frames / 10; ++i) {
         const auto from = Clock::now();
-        if (watching) watch.step(from);
+        if (watching) watch.pollWhenDue(from);
         drawFrameAt(beat);
         (watching ? with : without).push_back(milliseconds(Clock::now() - from));
       }
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     // Saves spread over the poll interval: frames drawn for save x 20 ms first.
     const auto wait = Clock::now() + std::chrono::milliseconds(20 * save);
     while (Clock::now() < wait) {
-      watch.step(Clock::now());
+      watch.pollWhenDue(Clock::now());
       drawFrameAt(beat);
     }
     const int red = save % 2;
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     saveFlatLook(red, green);
     const auto saved = Clock::now();
     do {
-      watch.step(Clock::now());
+      watch.pollWhenDue(Clock::now());
       drawFrameAt(beat);
     } while (!centreIs(grab, red, green) && Clock::now() - saved < std::chrono::seconds(10));
     if (!centreIs(grab, red, green)) {

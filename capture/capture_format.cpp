@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "show/command_line.h"
+#include "capture/capture_options.h"
 
 namespace {
 
@@ -55,14 +55,11 @@ std::string videoFilter(bool images, int width, int height, int supersample) {
   return "vflip,scale=" + (scale.empty() ? "" : scale + ":") + "out_color_matrix=bt709:out_range=tv,format=yuv420p";
 }
 
-// The preset of both encoders when none is given: encoderPresets[2], libx264's "veryfast".
-constexpr std::size_t defaultPreset = 2;
-
 std::size_t presetIndex(const std::string& preset) {
   for (std::size_t k = 0; k < std::size(encoderPresets); ++k) {
     if (preset == encoderPresets[k]) return k;
   }
-  return defaultPreset;
+  return defaultEncoderPreset;
 }
 
 // -deadline and -cpu-used of libvpx-vp9 for each preset, in the order of encoderPresets.
@@ -137,7 +134,7 @@ std::vector<std::string> captureOutputArguments(const std::string& outputPath, i
   if (!row || !captureFormatWritten(row->format)) return args;
   const bool images = row->format == CaptureFormat::ImageSequence;
   if (row->format == CaptureFormat::H264Aac) {
-    args = {"-c:v", "libx264", "-preset", settings.preset.empty() ? encoderPresets[defaultPreset] : settings.preset,
+    args = {"-c:v", "libx264", "-preset", settings.preset.empty() ? encoderPresets[defaultEncoderPreset] : settings.preset,
             "-crf", std::to_string(settings.crf < 0 ? 18 : settings.crf), "-c:a", "aac", "-b:a", "192k"};
   } else if (row->format == CaptureFormat::Vp9Opus) {
     // Constant quality (-b:v 0) with row threads. The default, libvpx's fastest settings, is

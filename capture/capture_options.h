@@ -7,6 +7,16 @@
 
 struct CommandLine;
 
+// The limits of the capture's options, as the command line's table takes them.
+inline constexpr int maxFps = 240;
+inline constexpr int maxCrf = 63;  // VP9's scale; H.264 stops at 51 (checked with the file type, maxCrfOf)
+inline constexpr int maxSupersample = 4;
+inline constexpr int maxRenderers = 4;
+// The names --preset takes, fastest first (libx264's presets; capture_format.cpp maps them for VP9).
+inline constexpr const char* encoderPresets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+                                                 "medium",    "slow",      "slower",   "veryslow"};
+inline constexpr std::size_t defaultEncoderPreset = 2;  // "veryfast": both encoders' when none is given
+
 // The checks of a capture that open nothing, for the parsed command line (screenWidth and
 // screenHeight already set), in this order: a file type the capture writes, an existing folder
 // for it, --crf within the file type's range and not for stored frames (images, raw frames),

@@ -12,7 +12,7 @@ CapturePlan planCapture(double startBeat, int fps, double endBeat) {
   while (k > 0 && captureBeat(k - 1, fps) >= startBeat) --k;
   while (captureBeat(k, fps) < startBeat) ++k;
   plan.firstFrame = k;
-  while (captureBeat(k, fps) < endBeat && !timelineStep(captureBeat(k, fps)).quit) ++k;
+  while (captureBeat(k, fps) < endBeat && !timelineEntry(captureBeat(k, fps)).quit) ++k;
   plan.frameCount = k - plan.firstFrame;
   plan.audioStart = static_cast<double>(plan.firstFrame) / fps;
   return plan;

@@ -3,7 +3,7 @@
 
 namespace platform {
 
-void runFrameLoop(FrameStep step, FrameStep, void* context) {
+void runFrameLoop(FrameStep step, PlayAgain, void* context) {
   while (step(context)) {
   }
 }

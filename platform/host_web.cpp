@@ -9,7 +9,7 @@ namespace {
 
 struct Loop {
   FrameStep step = nullptr;
-  FrameStep again = nullptr;
+  PlayAgain again = nullptr;
   void* context = nullptr;
 };
 Loop loop;
@@ -30,7 +30,7 @@ void startLoop() { emscripten_set_main_loop_arg(animationFrame, nullptr, 0, 0); 
 
 }  // namespace
 
-void runFrameLoop(FrameStep step, FrameStep again, void* context) {
+void runFrameLoop(FrameStep step, PlayAgain again, void* context) {
   loop = Loop{step, again, context};
   startLoop();
   EM_ASM({ if (Module.cylindricaPage) Module.cylindricaPage.ready(); });

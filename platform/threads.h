@@ -3,10 +3,7 @@
 // only when it is served cross-origin isolated, which a plain web host does not do.
 namespace platform {
 
-#ifdef __EMSCRIPTEN__
-inline constexpr bool workerThreads = false;
-#else
-inline constexpr bool workerThreads = true;
-#endif
+// True on a desktop (threads_desktop.cpp), false in a page (threads_web.cpp).
+bool workerThreads();
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
-// UTF-8 <-> UTF-16, the Windows API's own text, for the platform's Windows code (included
-// only where _WIN32 is defined).
+// UTF-8 <-> UTF-16, the Windows API's own text, for the platform's Windows code (included only
+// by the Windows build).
 #include <windows.h>
 
 #include <string>

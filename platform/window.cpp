@@ -51,14 +51,7 @@ Window* createWindow(const WindowSpec& spec, std::string* error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   int x = SDL_WINDOWPOS_CENTERED;
   int y = SDL_WINDOWPOS_CENTERED;
-#ifdef __EMSCRIPTEN__
-  // In a page the canvas is the window, as large as the pictures drawn: the page's style scales
-  // it to the page, and the page's own button takes it fullscreen.
-  const WindowSpec canvas{spec.title, spec.width, spec.height, false, false, spec.proc, spec.createParam};
-  const WindowSpec& asked = canvas;
-#else
-  const WindowSpec& asked = spec;
-#endif
+  const WindowSpec asked = windowAsShown(spec);
   SDL_DisplayMode mode;
   const bool modeAvailable = asked.fullscreen && findDisplayMode(spec.width, spec.height, &mode);
   if (asked.fullscreen) {
@@ -112,15 +105,10 @@ void destroyWindow(Window* window) {
   SDL_HideWindow(window->sdl);
 }
 
+PresentObserver* presentObserver(Window* window) { return window ? window->presentObserver : nullptr; }
+
 void setUserData(Window* window, void* data) { window->userData = data; }
 void* userData(Window* window) { return window ? window->userData : nullptr; }
-void setTitle(Window* window, const char* title) {
-#ifdef __EMSCRIPTEN__
-  (void)window, (void)title;  // a page's tab keeps the page's own title
-#else
-  SDL_SetWindowTitle(window->sdl, title);
-#endif
-}
 void showCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void setFullscreen(Window* window, bool fullscreen) {

@@ -98,18 +98,22 @@ class PresentObserver {
 };
 // The window's one observer; a later one takes its place, null removes it.
 void setPresentObserver(Window* window, PresentObserver* observer);
-// Observes `window` with `observer` for this object's life, then leaves the window unobserved.
+// The window's observer, or null.
+PresentObserver* presentObserver(Window* window);
+// Observes `window` with `observer` for this object's life, then gives the window back to the
+// observer it had before.
 class ObservedPresents {
  public:
-  ObservedPresents(Window* window, PresentObserver* observer) : window_(window) {
+  ObservedPresents(Window* window, PresentObserver* observer) : window_(window), before_(presentObserver(window)) {
     setPresentObserver(window, observer);
   }
-  ~ObservedPresents() { setPresentObserver(window_, nullptr); }
+  ~ObservedPresents() { setPresentObserver(window_, before_); }
   ObservedPresents(const ObservedPresents&) = delete;
   ObservedPresents& operator=(const ObservedPresents&) = delete;
 
  private:
   Window* window_;
+  PresentObserver* before_;
 };
 
 // Message queue. peekMessage never blocks and returns at most one message. A posted quit

@@ -29,6 +29,10 @@ struct WindowingState {
 // The layer's one windowing state, made on first use.
 WindowingState& windowing();
 
+// The window `spec` asks for as this system shows it: as asked on a desktop; in a page, the
+// canvas (window_desktop.cpp, window_web.cpp).
+WindowSpec windowAsShown(const WindowSpec& spec);
+
 // Calls the window's proc with `message`, unless there is none or the window is destroyed.
 void send(Window* window, const Message& message);
 

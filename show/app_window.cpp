@@ -83,7 +83,7 @@ void applyInitialGlState() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void AppWindow::updateTitle() {
+void AppWindow::updateTitle(double beat) {
   std::int32_t shown = 0;
   if (!titleFrameCounter.countFrame(platform::tickCount, &shown)) return;
   char text[256];

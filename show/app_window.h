@@ -15,15 +15,14 @@ struct AppWindow {
   bool shown = true;           // false: the window stays hidden (its frames are still drawn and read)
   platform::Window* window = nullptr;
   bool showBeat = false;       // --watch: the title also shows the beat drawn and its bar
-  double beat = 0.0;           // the beat of the frame being drawn, when showBeat
 
   // Creates the window at screenWidth x screenHeight, its GL context (3.3 forward-compatible
   // where the driver offers it, else the legacy one) and the first GL state. False after a
   // failure; the boxes that go with it have been shown.
   bool create();
-  // Counts a frame; a little more than once a second writes "Demo FPS: n" into the title, with
-  // showBeat "Demo FPS: n | beat 212.4 bar 53" (bar = floor(beat / 4): four beats a bar).
-  void updateTitle();
+  // Counts the frame at `beat`; a little more than once a second writes "Demo FPS: n" into the
+  // title, with showBeat "Demo FPS: n | beat 212.4 bar 53" (bar = floor(beat / 4): four beats a bar).
+  void updateTitle(double beat);
 };
 
 // The first GL state of the window's context: clear colour, front face, no culling, depth

@@ -28,7 +28,7 @@ Pictures decodeShare(int worker, int workers) {
 }  // namespace
 
 void startCaptionDecoding() {
-  if (!platform::workerThreads || !pending().empty()) return;  // without threads: decoded when taken
+  if (!platform::workerThreads() || !pending().empty()) return;  // without threads: decoded when taken
   for (int worker = 0; worker < workerCount; ++worker) {
     pending().push_back(std::async(std::launch::async, decodeShare, worker, workerCount));
   }

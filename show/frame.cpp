@@ -55,7 +55,7 @@ void bindTarget(GLuint framebuffer) {
 }  // namespace
 
 void drawFrameAt(double beat) {
-  appWindow->updateTitle();
+  appWindow->updateTitle(beat);
   beginFrame();
   drawFrame(beat);
 }
@@ -71,19 +71,19 @@ void beginFrame() {
 
 void drawFrame(double beat) {
   setLightingUniforms();
-  const TimelineStep step = timelineStep(beat);
+  const TimelineEntry entry = timelineEntry(beat);
   MeshDrawSink meshes(programHandle(ProgramId::Phong));
-  step.scene(step.sceneTime, meshes);
-  if (step.particles) drawParticleLayer(beat, meshes);
-  if (step.quit) {
+  entry.scene(entry.sceneTime, meshes);
+  if (entry.particles) drawParticleLayer(beat, meshes);
+  if (entry.quit) {
     platform::postQuitMessage(0);
     return;
   }
-  if (step.caption != 0) {
+  if (entry.caption != 0) {
     glUseProgram(programHandle(ProgramId::TextShader));
-    captions[step.caption]->draw();
+    captions[entry.caption]->draw();
   }
-  runPassChain(*step.finalProgram, step.sectionTime);
+  runPassChain(*entry.finalProgram, entry.sectionTime);
 }
 
 void runPassChain(ProgramId finalProgram, double sectionTime) {

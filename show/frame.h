@@ -10,7 +10,7 @@ void drawFrameAt(double beat);
 // clear colour; binds sceneTarget, sets its viewport and clears it; depth test on, GL_LESS.
 void beginFrame();
 
-// Into the bound sceneTarget: the lighting uniforms of the Phong program, then the timeline step of
+// Into the bound sceneTarget: the lighting uniforms of the Phong program, then the timeline entry of
 // `beat` (its scene, its particle layer with the beat, its caption) and the pass chain with its
 // final program. Past the end posts the quit request instead: no caption, no passes, no swap.
 void drawFrame(double beat);

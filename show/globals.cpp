@@ -1,7 +1,7 @@
 #include "show/globals.h"
 
-std::int32_t screenWidth = 1920;
-std::int32_t screenHeight = 1080;
+std::int32_t screenWidth = defaultScreenWidth;
+std::int32_t screenHeight = defaultScreenHeight;
 
 Camera* sceneCamera = nullptr;
 Light* pointLight = nullptr;

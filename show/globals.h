@@ -11,8 +11,10 @@ struct RenderTarget;
 class ScreenQuad;
 class CaptionImage;
 
-extern std::int32_t screenWidth;   // pixels; default 1920, set by --res
-extern std::int32_t screenHeight;  // pixels; default 1080, set by --res
+inline constexpr std::int32_t defaultScreenWidth = 1920;  // pixels
+inline constexpr std::int32_t defaultScreenHeight = 1080;
+extern std::int32_t screenWidth;   // pixels; defaultScreenWidth until --res sets it
+extern std::int32_t screenHeight;  // pixels; defaultScreenHeight until --res sets it
 
 extern Camera* sceneCamera;
 extern Light* pointLight;

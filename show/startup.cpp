@@ -130,7 +130,7 @@ int createScreenQuad(const StartupConfig&) {
 
 }  // namespace
 
-const StartupStep startupSteps[startupStepCount] = {
+const StartupStage startupStages[startupStageCount] = {
     {"window and context", openWindow},
     {"music", openMusic},
     {"shaders", buildShaders},
@@ -142,8 +142,8 @@ const StartupStep startupSteps[startupStepCount] = {
 };
 
 int startUp(const StartupConfig& config) {
-  for (const StartupStep& step : startupSteps) {
-    if (const int failure = step.run(config)) return failure;
+  for (const StartupStage& stage : startupStages) {
+    if (const int failure = stage.run(config)) return failure;
   }
   return 0;
 }

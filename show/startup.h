@@ -1,5 +1,5 @@
 #pragma once
-// The start-up: one table of named steps, run in order. The program, the capture, the
+// The start-up: one table of named stages, run in order. The program, the capture, the
 // benchmark and the tests all start through it; what differs between them is the config.
 namespace platform { struct Window; }
 
@@ -18,17 +18,17 @@ struct StartupConfig {
   double startBeat = 0.0;                  // with music: playback starts at this beat (--start)
 };
 
-struct StartupStep {
+struct StartupStage {
   const char* name;
   // 0, or the exit code once the failure's box has been shown.
   int (*run)(const StartupConfig& config);
 };
 
 // In order: "window and context", "music", "shaders", "captions", "render targets",
-// "playback", "camera and lights", "screen quad". Every step reads screenWidth and
+// "playback", "camera and lights", "screen quad". Every stage reads screenWidth and
 // screenHeight as they are set before the first.
-inline constexpr int startupStepCount = 8;
-extern const StartupStep startupSteps[startupStepCount];
+inline constexpr int startupStageCount = 8;
+extern const StartupStage startupStages[startupStageCount];
 
-// Runs the steps in order. 0, or the exit code of the first step that fails; no later step runs.
+// Runs the stages in order. 0, or the exit code of the first stage that fails; no later stage runs.
 int startUp(const StartupConfig& config);

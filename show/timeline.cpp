@@ -42,29 +42,29 @@ const EndRow endTable[12] = {
 
 }  // namespace
 
-TimelineStep timelineStep(double beat) {
-  TimelineStep step;
-  step.section = static_cast<std::int32_t>(beat * 0.03125);
-  step.fourBeatCount = static_cast<std::int32_t>(beat * 0.25);
-  step.sectionTime = beat - 32.0 * step.section;
-  if (step.section >= 0 && step.section < 8) {
-    const SectionRow& row = sectionTable[step.section];
-    step.scene = row.scene;
-    step.sceneTime = beat - row.sceneOffset;
-    step.particles = row.particles;
-    step.caption = row.caption;
-    step.finalProgram = row.finalProgram;
-    return step;
+TimelineEntry timelineEntry(double beat) {
+  TimelineEntry entry;
+  entry.section = static_cast<std::int32_t>(beat * 0.03125);
+  entry.fourBeatCount = static_cast<std::int32_t>(beat * 0.25);
+  entry.sectionTime = beat - 32.0 * entry.section;
+  if (entry.section >= 0 && entry.section < 8) {
+    const SectionRow& row = sectionTable[entry.section];
+    entry.scene = row.scene;
+    entry.sceneTime = beat - row.sceneOffset;
+    entry.particles = row.particles;
+    entry.caption = row.caption;
+    entry.finalProgram = row.finalProgram;
+    return entry;
   }
-  step.scene = drawCylinderFieldScene;
-  step.sceneTime = beat - 32.0 * (step.section - 1);
-  step.particles = true;
-  const std::int32_t endIndex = step.fourBeatCount - firstEndCount;
+  entry.scene = drawCylinderFieldScene;
+  entry.sceneTime = beat - 32.0 * (entry.section - 1);
+  entry.particles = true;
+  const std::int32_t endIndex = entry.fourBeatCount - firstEndCount;
   if (endIndex < 0 || endIndex >= 12) {
-    step.quit = true;
-    return step;
+    entry.quit = true;
+    return entry;
   }
-  step.caption = endTable[endIndex].caption;
-  step.finalProgram = endTable[endIndex].finalProgram;
-  return step;
+  entry.caption = endTable[endIndex].caption;
+  entry.finalProgram = endTable[endIndex].finalProgram;
+  return entry;
 }

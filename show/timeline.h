@@ -1,5 +1,5 @@
 #pragma once
-// The timeline: 32-beat sections, the last cut into four-beat steps, each with its scene,
+// The timeline: 32-beat sections, the last cut into four-beat parts, each with its scene,
 // particle layer, caption and final post-processing program. A pure function of the beat.
 #include <cstdint>
 #include <optional>
@@ -9,7 +9,8 @@
 
 using SceneRenderer = void (*)(double sceneTime, InstanceSink& out);
 
-struct TimelineStep {
+// What the timeline draws at one beat.
+struct TimelineEntry {
   std::int32_t section = 0;        // trunc(beat * 0.03125)
   std::int32_t fourBeatCount = 0;  // trunc(beat * 0.25)
   double sectionTime = 0.0;        // beat - 32 * section; the final pass's "time"
@@ -21,4 +22,4 @@ struct TimelineStep {
   bool quit = false;               // past the end: no caption, no passes, the quit request
 };
 
-TimelineStep timelineStep(double beat);
+TimelineEntry timelineEntry(double beat);

@@ -19,7 +19,7 @@
 #include "capture/capture_outcome.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_renderers.h"
-#include "show/command_line.h"
+#include "app/option_table.h"
 #include "platform/process.h"
 #include "support/scratch_files.h"
 

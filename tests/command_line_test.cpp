@@ -1,7 +1,8 @@
-#include "show/command_line.h"
+#include "app/option_table.h"
 
 #include <gtest/gtest.h>
 
+#include "capture/capture_options.h"
 #include "show/music.h"
 
 #include <string>

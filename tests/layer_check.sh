@@ -4,12 +4,21 @@
 # A file includes from its own layer or from a layer below its own; math and platform, the two
 # foundations, include nothing of each other (platform knows no other folder). SDL, libmpg123
 # and the operating system's and the browser's headers (Windows, POSIX, PulseAudio, emscripten) are
-# named only in platform/.
+# named only in platform/. The macros that tell the systems apart, _WIN32 and __EMSCRIPTEN__, are
+# named only in the files of platform/ that docs/conventions.md lists, each with its reason, and
+# every file listed there still names one.
 # Prints every offence as file:line and fails when there is one.
 #   tests/layer_check.sh [SOURCE_DIR]
 set -uo pipefail
 root="${1:-$(dirname "$0")/..}"
 cd "$root" || exit 2
+
+# The files of the conventions' table "Files of platform/ that name a system".
+declare -A macroFiles=()
+while IFS= read -r listed; do
+  macroFiles[$listed]=1
+done < <(awk '/^### Files of platform\/ that name a system/ { table = 1; next } /^#/ { table = 0 } table' \
+           docs/conventions.md | sed -n 's/^| `\(platform\/[^`]*\)`.*/\1/p')
 
 declare -A rank=([math]=0 [platform]=0 [geometry]=1 [gfx]=1 [scenes]=2 [show]=3 [capture]=4 [app]=5)
 offences=0
@@ -42,11 +51,23 @@ for layer in "${!rank[@]}"; do
         offences=$((offences + 1))
       done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(windows|unistd|dlfcn|spawn|fcntl|io|shellapi|psapi)\.h>|<sys/|<pulse/|<emscripten/' "$file")
     fi
+    # What differs between systems lives in NAME_posix, _windows, _desktop and _web files.
+    while IFS= read -r hit; do
+      [ "$layer" = platform ] && [ -n "${macroFiles[$file]+set}" ] && continue
+      echo "$file:${hit%%:*}: names a system's macro outside the files docs/conventions.md lists: ${hit#*:}"
+      offences=$((offences + 1))
+    done < <(grep -nwE '_WIN32|__EMSCRIPTEN__' "$file")
   done < <(find "$layer" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+done
+for file in "${!macroFiles[@]}"; do
+  if ! grep -qwE '_WIN32|__EMSCRIPTEN__' "$file" 2>/dev/null; then
+    echo "docs/conventions.md: $file is listed as naming a system's macro but does not: drop its row"
+    offences=$((offences + 1))
+  fi
 done
 
 if [ "$offences" -gt 0 ]; then
   echo "layer check: $offences offence(s)"
   exit 1
 fi
-echo "layer check: every include runs down the layers; SDL, libmpg123 and system headers only in platform/"
+echo "layer check: every include runs down the layers; SDL, libmpg123, system headers and the systems' macros only in platform/"

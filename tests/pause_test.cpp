@@ -13,18 +13,12 @@
 #include "show/music.h"
 #include "show/window_proc.h"
 #include "support/fake_stream.h"
+#include "support/key_message.h"
 
 namespace {
 
 using Call = FakeStream::Call;
 using std::chrono::milliseconds;
-
-platform::Message keyDown(int key) {
-  platform::Message message;
-  message.kind = platform::MessageKind::KeyDown;
-  message.key = key;
-  return message;
-}
 
 TEST(Pause, SpaceTogglesAndSeeksWhilePausedStayPaused) {
   FakeStream stream;
@@ -45,7 +39,7 @@ TEST(Pause, SpaceTogglesAndSeeksWhilePausedStayPaused) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
     stream.calls.clear();
-    windowProc(nullptr, keyDown(step.key));
+    windowProc(nullptr, keyDownMessage(step.key));
     EXPECT_EQ(stream.calls, step.calls);
     EXPECT_EQ(musicPaused(), step.paused);
   }

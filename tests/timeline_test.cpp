@@ -53,24 +53,24 @@ const Case cases[] = {
 TEST(Timeline, BeatToStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.beat);
-    const TimelineStep step = timelineStep(c.beat);
-    EXPECT_EQ(step.section, c.section);
-    EXPECT_EQ(step.scene, c.scene);
-    EXPECT_EQ(step.sceneTime, c.sceneTime);
-    EXPECT_EQ(step.particles, c.particles);
-    EXPECT_EQ(step.caption, c.caption);
-    EXPECT_EQ(step.finalProgram, c.finalProgram);
-    EXPECT_EQ(static_cast<float>(step.sectionTime), static_cast<float>(c.sectionTime));
-    EXPECT_EQ(step.quit, c.quit);
+    const TimelineEntry entry = timelineEntry(c.beat);
+    EXPECT_EQ(entry.section, c.section);
+    EXPECT_EQ(entry.scene, c.scene);
+    EXPECT_EQ(entry.sceneTime, c.sceneTime);
+    EXPECT_EQ(entry.particles, c.particles);
+    EXPECT_EQ(entry.caption, c.caption);
+    EXPECT_EQ(entry.finalProgram, c.finalProgram);
+    EXPECT_EQ(static_cast<float>(entry.sectionTime), static_cast<float>(c.sectionTime));
+    EXPECT_EQ(entry.quit, c.quit);
   }
 }
 
 TEST(Timeline, FourBeatCountTruncatesTowardZero) {
-  EXPECT_EQ(timelineStep(-0.0000142).fourBeatCount, 0);
-  EXPECT_EQ(timelineStep(255.9).fourBeatCount, 63);
-  EXPECT_EQ(timelineStep(256.0).fourBeatCount, 64);
-  EXPECT_EQ(timelineStep(303.99999999999994).fourBeatCount, 75);
-  EXPECT_EQ(timelineStep(304.0).fourBeatCount, 76);
+  EXPECT_EQ(timelineEntry(-0.0000142).fourBeatCount, 0);
+  EXPECT_EQ(timelineEntry(255.9).fourBeatCount, 63);
+  EXPECT_EQ(timelineEntry(256.0).fourBeatCount, 64);
+  EXPECT_EQ(timelineEntry(303.99999999999994).fourBeatCount, 75);
+  EXPECT_EQ(timelineEntry(304.0).fourBeatCount, 76);
 }
 
 // The timeline names programs by id; each id must reach the row of its own shaders.

@@ -143,7 +143,7 @@ TEST(Watch, PollsAtMostOncePerInterval) {
   } steps[] = {{std::chrono::milliseconds(0), 2}, {std::chrono::milliseconds(150), 2},
                {watchInterval, 3}, {watchInterval + std::chrono::milliseconds(199), 3}, {watchInterval * 2, 4}};
   for (const auto& step : steps) {
-    watch.step(start + step.at);
+    watch.pollWhenDue(start + step.at);
     EXPECT_EQ(reads, step.reads) << step.at.count() << " ms";
   }
   EXPECT_EQ(recorder.reports.size(), 3u);  // every read saw a new stamp

@@ -8,7 +8,8 @@
 #include "app/build_info.h"
 #include "capture/capture.h"
 #include "capture/capture_format.h"
-#include "show/command_line.h"
+#include "capture/capture_options.h"
+#include "app/option_table.h"
 #include "show/globals.h"
 #include "show/timeline.h"
 #include "fuzz_target.h"
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(line.height >= 1 && line.height <= maxScreenSize);
   FUZZ_CHECK(line.fps >= 1 && line.fps <= maxFps);
   FUZZ_CHECK(line.startBeat >= 0 && line.startBeat <= maxStartBeat);
-  if (timelineStep(line.startBeat).quit) {
+  if (timelineEntry(line.startBeat).quit) {
     FUZZ_CHECK(!beatText(line.startBeat).empty());
     return 0;
   }

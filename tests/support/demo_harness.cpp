@@ -11,7 +11,7 @@
 #include "show/frame.h"
 #include "show/globals.h"
 #include "show/startup.h"
-#include "gfx/frame_grab.h"
+#include "support/frame_grab.h"
 #include "platform/window.h"
 #include "support/gl_context.h"
 

@@ -1,4 +1,4 @@
-#include "gfx/frame_grab.h"
+#include "support/frame_grab.h"
 
 #include <GL/glew.h>
 

@@ -1,25 +1,10 @@
 #include "platform/memory.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#include <psapi.h>
-#else
 #include <unistd.h>
 
 #include <cstdio>
-#endif
 
 namespace platform {
-
-#ifdef _WIN32
-
-std::int64_t residentBytes() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
-  return static_cast<std::int64_t>(counters.WorkingSetSize);
-}
-
-#else
 
 std::int64_t residentBytes() {
   long pages = 0;
@@ -30,7 +15,5 @@ std::int64_t residentBytes() {
   std::fclose(statm);
   return read == 2 ? static_cast<std::int64_t>(resident) * sysconf(_SC_PAGESIZE) : -1;
 }
-
-#endif
 
 }  // namespace platform

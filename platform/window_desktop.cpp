@@ -1,0 +1,13 @@
+// The window of a desktop: made as asked, its title in the title bar.
+#include <SDL2/SDL.h>
+
+#include "platform/window.h"
+#include "platform/window_state.h"
+
+namespace platform {
+
+WindowSpec windowAsShown(const WindowSpec& spec) { return spec; }
+
+void setTitle(Window* window, const char* title) { SDL_SetWindowTitle(window->sdl, title); }
+
+}  // namespace platform
