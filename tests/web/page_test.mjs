@@ -84,7 +84,7 @@ describe('playing', () => {
     await recordFrames(page);
     // Half a second of the page's own frames: no frame of the demo, no sound.
     const still = await page.evaluate(() => new Promise((resolve) => {
-      const context = Module.SDL2.audioContext;
+      const context = Module.cylindricaAudio.context;
       const before = context.currentTime;
       let left = 30;
       const tick = () => (--left > 0 ? requestAnimationFrame(tick)

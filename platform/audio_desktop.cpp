@@ -1,4 +1,5 @@
-// The output device and music streams opened on files.
+// The desktop's output device and music streams opened on files: decoded samples mixed into
+// SDL2's audio (platform/audio_output.h).
 #include "platform/audio.h"
 
 #include <utility>
