@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/decoded_stream.h"
 #include "platform/web_audio.h"
 
 namespace platform {
@@ -108,21 +109,16 @@ bool startAudio(int frequency) {
   return contextMade;
 }
 
-AudioStream* openStream(const char* path, std::string* error, std::int64_t minimumBytes,
-                        std::int64_t* decodedBytes) {
-  // The samples live until the browser has its copy, and no longer.
-  std::vector<std::int16_t> pcm;
-  if (!decodeMp3(path, &pcm, error)) return nullptr;
-  const std::int64_t decoded = static_cast<std::int64_t>(pcm.size()) * 2;
-  if (decodedBytes) *decodedBytes = decoded;
-  const std::int64_t length = std::max(decoded, minimumBytes / audioBytesPerFrame * audioBytesPerFrame);
+AudioStream* openDecodedStream(std::vector<std::int16_t> pcm, std::int64_t length) {
   bool held = false;
   if (contextMade) {
     std::string reason;
-    held = web::holdTrack(pcm.data(), decoded / audioBytesPerFrame, length / audioBytesPerFrame, audioRate,
-                          &reason);
+    held = web::holdTrack(pcm.data(), static_cast<std::int64_t>(pcm.size()) / 2, length / audioBytesPerFrame,
+                          audioRate, &reason);
     if (!held) noticeSilence(reason);
   }
+  // The browser has its own copy: the program keeps none.
+  std::vector<std::int16_t>().swap(pcm);
   return new BrowserStream(length, held);
 }
 

@@ -10,9 +10,9 @@
 namespace platform::web {
 
 // Makes the page's audio context at `rate` Hz (or at the browser's own rate where it refuses
-// that one: the browser then resamples the track), asking for its larger output buffers
-// (latencyHint 'playback'); it stays suspended until the page plays. False, with the reason,
-// when the browser has no Web Audio.
+// that one: the browser then resamples the track), asking for large output buffers (a
+// latencyHint of 0.2 s); it stays suspended until the page plays. False, with the reason, when
+// the browser has no Web Audio.
 bool makeAudioContext(int rate, std::string* reason);
 // Hands the track to the browser: `frames` sample frames at `rate` Hz, the first
 // `decodedFrames` of them copied from `samples` (16-bit interleaved stereo), silence after.

@@ -6,6 +6,11 @@
 namespace platform::web {
 namespace {
 
+// The context's output buffer asked for, as its latencyHint. The category 'playback' gives
+// chromium on Linux 1024-frame callbacks (23 ms), which a busy machine starves; 0.2 s gets its
+// largest, 8192 frames (186 ms), and about 0.5 s of output latency, which the picture follows.
+constexpr double outputBufferSeconds = 0.2;
+
 // The browser's words for the last failure, or "" (what the script left in `text`).
 std::string reasonFrom(const char* text, const char* fallback) { return *text != '\0' ? text : fallback; }
 
@@ -23,10 +28,10 @@ bool makeAudioContext(int rate, std::string* reason) {
       return 0;
     }
     try {
-      audio.context = new Context({sampleRate: $0, latencyHint: 'playback'});
+      audio.context = new Context({sampleRate: $0, latencyHint: $3});
     } catch (refused) {
       try {
-        audio.context = new Context({latencyHint: 'playback'});
+        audio.context = new Context({latencyHint: $3});
       } catch (error) {
         stringToUTF8('the browser refused an audio context: ' + error.message, $1, $2);
         return 0;
@@ -35,7 +40,7 @@ bool makeAudioContext(int rate, std::string* reason) {
     // Some browsers let a page play before any click: the music still waits for the page's.
     if (!(Module.cylindricaPage && Module.cylindricaPage.playing)) audio.context.suspend();
     return 1;
-  }, rate, text, sizeof text);
+  }, rate, text, sizeof text, outputBufferSeconds);
   if (made == 0 && reason) *reason = reasonFrom(text, "no audio context");
   return made != 0;
 }

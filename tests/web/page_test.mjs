@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
+import { leastSquaresSlope } from './least_squares.mjs';
 import { serveSite } from './serve.mjs';
 
 const site = process.env.WEB_SITE;
@@ -62,19 +63,6 @@ function nativeMessage(args) {
   const line = run.stderr.split('\n').find((l) => l.startsWith('Error: '));
   assert.ok(line, `${nativeDemo} ${args.join(' ')} gave no error: ${run.stderr}`);
   return line.slice('Error: '.length);
-}
-
-function leastSquaresSlope(points) {
-  const n = points.length;
-  const mx = points.reduce((s, p) => s + p[0], 0) / n;
-  const my = points.reduce((s, p) => s + p[1], 0) / n;
-  let sxy = 0;
-  let sxx = 0;
-  for (const [x, y] of points) {
-    sxy += (x - mx) * (y - my);
-    sxx += (x - mx) * (x - mx);
-  }
-  return sxy / sxx;
 }
 
 describe('playing', () => {

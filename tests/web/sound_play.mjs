@@ -15,6 +15,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { leastSquaresSlope } from './least_squares.mjs';
 import { serveSite } from './serve.mjs';
 
 const [site, rateText, out] = process.argv.slice(2);
@@ -27,19 +28,6 @@ const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const startBeat = 192;
 const endBeat = 242;
 const [width, height] = [1280, 720];
-
-function leastSquaresSlope(points) {
-  const n = points.length;
-  const mx = points.reduce((s, p) => s + p[0], 0) / n;
-  const my = points.reduce((s, p) => s + p[1], 0) / n;
-  let sxy = 0;
-  let sxx = 0;
-  for (const [x, y] of points) {
-    sxy += (x - mx) * (y - my);
-    sxx += (x - mx) * (x - mx);
-  }
-  return sxy / sxx;
-}
 
 // Nanoseconds to add to the page's performance.now() (ms) to read the monotonic clock: node's
 // hrtime is CLOCK_MONOTONIC, as chromium's clock under performance.now() is. The reading with
@@ -104,7 +92,7 @@ try {
     if (message.type() === 'warning' || message.type() === 'error') console.log(`page: ${message.text()}`);
   });
   await page.setViewport({ width, height });
-  await page.goto(`${server.url}?start=${startBeat}&res=${width}x${height}`);
+  await page.goto(`${server.url}?start=${startBeat}&res=${width}x${height}`, { timeout: 120000 });
   await page.waitForFunction(() => ['waiting', 'failed'].includes(window.cylindrica.state), { timeout: 120000 });
   if (await page.evaluate(() => window.cylindrica.state) === 'failed') {
     throw new Error(`the page failed: ${await page.evaluate(() => window.cylindrica.message)}`);

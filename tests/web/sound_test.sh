@@ -11,14 +11,14 @@
 # OUT (sound_4x_loaded.txt, sound_6x.txt).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-site="$(realpath "$1")"
-SOUND_TOOLS="$(realpath "$3")"
-mkdir -p "$4"
-out="$(realpath "$4")"
+site="$1"
+SOUND_TOOLS="$3"
+out="$4"
 source "$here/../e2e/lib/common.bash" "$2" "$here/../.."
 source "$here/../e2e/lib/sound_server.bash"
 command -v node >/dev/null || fail "node is not installed (Debian: nodejs)"
 
+mkdir -p "$out"
 start_sound_server
 # Chromium's PulseAudio client finds the server as this script's other clients do; it plays at
 # the sink's rate, the program's 44100 Hz.
