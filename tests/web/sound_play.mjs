@@ -6,10 +6,13 @@
 // 4 is DevTools' "mid-tier mobile"). The page plays at 1280x720 from beat 192 until it has drawn
 // beat 242 (20 s of music). Written to OUT:
 //   frames.log   a frame log as the program's DEMO_FRAME_LOG has it, one line a frame drawn:
-//                <ns> <ns> <beat> 0, the time (CLOCK_MONOTONIC, as the recorder's) the page was
-//                told of the frame, twice, and its beat
-//   play.txt     "name value" lines: beats_per_second (least squares over the frames once the
-//                clock moves), frames, and the page's memory (MB) while it waits for the click
+//                <ns> <ns> <beat> <lead bytes>, the times (CLOCK_MONOTONIC, as the recorder's)
+//                its animation frame began (the clock is read then) and the page was told of
+//                it (after its swap), its beat and the lead it was drawn with
+//   play.txt     "name value" lines: beats_per_second (the clock: least squares over the
+//                frames' beats less their lead, at their animation frames' start, once the
+//                clock moves), picture_beats_per_second (the beats drawn, when drawn), frames,
+//                and the page's memory (MB) while it waits for the click
 //                and after the 20 s: its JavaScript heap, its WebAssembly memory and the
 //                renderer process's resident memory
 import fs from 'node:fs';
@@ -42,6 +45,17 @@ async function monotonicOffset(page) {
     if (best === null || trip < best.trip) best = { trip, offset: Number((before + after) / 2n) - pageMs * 1e6 };
   }
   return best.offset;
+}
+
+// The lead in seconds each frame was drawn with, as the viewer takes it (app/present_lead.h):
+// the median of the nine frames before it, each from its clock reading to its swap (at most
+// 1 s); none before nine frames.
+function leads(frames) {
+  const latencies = frames.map(([start, drawn]) => Math.min(1, Math.max(0, (drawn - start) / 1000)));
+  return frames.map((frame, k) => {
+    if (k < 9) return 0;
+    return latencies.slice(k - 9, k).sort((a, b) => a - b)[4];
+  });
 }
 
 // Resident MB of this chromium's renderer processes (the page's; the decoded track the browser
@@ -92,6 +106,14 @@ try {
     if (message.type() === 'warning' || message.type() === 'error') console.log(`page: ${message.text()}`);
   });
   await page.setViewport({ width, height });
+  // Each animation frame's start: the program reads its clock then.
+  await page.evaluateOnNewDocument(() => {
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => request((time) => {
+      window.frameStart = performance.now();
+      callback(time);
+    });
+  });
   await page.goto(`${server.url}?start=${startBeat}&res=${width}x${height}`, { timeout: 120000 });
   await page.waitForFunction(() => ['waiting', 'failed'].includes(window.cylindrica.state), { timeout: 120000 });
   if (await page.evaluate(() => window.cylindrica.state) === 'failed') {
@@ -103,7 +125,7 @@ try {
     window.frames = [];
     const drawn = Module.cylindricaPage.frameDrawn;
     Module.cylindricaPage.frameDrawn = function (beat) {
-      window.frames.push([performance.now(), beat]);
+      window.frames.push([window.frameStart, performance.now(), beat]);
       drawn.call(this, beat);
     };
   });
@@ -121,14 +143,17 @@ try {
   if (state !== 'playing') throw new Error(`the page stopped playing: ${state}`);
 
   fs.mkdirSync(out, { recursive: true });
-  const log = frames.map(([ms, beat]) => {
-    const ns = Math.round(ms * 1e6 + offset);
-    return `${ns} ${ns} ${beat} 0\n`;
-  });
+  const lead = leads(frames);
+  const ns = (ms) => Math.round(ms * 1e6 + offset);
+  const log = frames.map(([start, drawn, beat], k) =>
+    `${ns(start)} ${ns(drawn)} ${beat} ${Math.round(lead[k] * 44100) * 4}\n`);
   fs.writeFileSync(path.join(out, 'frames.log'), log.join(''));
-  const moving = frames.filter(([, beat]) => beat > startBeat).map(([ms, beat]) => [ms / 1000, beat]);
+  const clock = frames.map(([start, , beat], k) => [start / 1000, beat - lead[k] * 2.5]).filter(([, beat]) => beat > startBeat);
+  const picture = frames.filter(([, , beat]) => beat > startBeat).map(([, drawn, beat]) => [drawn / 1000, beat]);
+  const slope = (points) => (points.length > 2 ? leastSquaresSlope(points).toFixed(4) : 'none');
   const figures = {
-    beats_per_second: moving.length > 2 ? leastSquaresSlope(moving).toFixed(4) : 'none',
+    beats_per_second: slope(clock),
+    picture_beats_per_second: slope(picture),
     frames: frames.length,
     js_heap_mb_waiting: waiting.js_heap_mb.toFixed(1),
     js_heap_mb_playing: playing.js_heap_mb.toFixed(1),

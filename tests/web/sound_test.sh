@@ -49,18 +49,27 @@ play() {
   cat "$out/sound_$name.txt"
   # value NAME reads check.txt: the whole report stands in for it from here.
   cp "$out/sound_$name.txt" "$WORK/check.txt"
+  local faults=()
   awk -v s="$(value aligned_seconds)" 'BEGIN { exit !(s >= 18) }' ||
-    fail "$name: only $(value aligned_seconds) s of the recording follow the music (expected about 20)"
-  [ "$(value residual_max)" -le 2 ] || fail "$name: recorded samples differ from the music by up to $(value residual_max)"
-  [ "$(value discontinuities)" = 0 ] ||
-    fail "$name: $(value gaps) gaps ($(value gap_ms) ms) and $(value skips) skips in the music"
+    faults+=("only $(value aligned_seconds) s of the recording follow the music (expected about 20)")
+  [ "$(value residual_max)" -le 2 ] || faults+=("recorded samples differ from the music by up to $(value residual_max)")
+  [ "$(value discontinuities)" = 0 ] || faults+=("$(value gaps) gaps ($(value gap_ms) ms) and $(value skips) skips in the music")
   awk -v d="$(value dropout_seconds)" 'BEGIN { exit !(d == 0) }' ||
-    fail "$name: $(value dropout_seconds) s of silence or other sound inside the music"
+    faults+=("$(value dropout_seconds) s of silence or other sound inside the music")
   awk -v r="$(value beats_per_second)" 'BEGIN { exit !(r >= 2.45 && r <= 2.55) }' ||
-    fail "$name: the clock ran at $(value beats_per_second) beats a second (expected 2.5 within 2 %)"
+    faults+=("the clock ran at $(value beats_per_second) beats a second (expected 2.5 within 2 %)")
+  if [ ${#faults[@]} -gt 0 ]; then
+    local fault
+    for fault in "${faults[@]}"; do echo "FAIL: $name: $fault" >&2; done
+    failed+=("$name")
+    return 0
+  fi
   echo "PASS: $name: 20 s from beat 192 at 1280x720 without a gap or a skip, the clock at" \
-    "$(value beats_per_second) beats a second, the picture $(value picture_offset_ms) ms off the sound (mean, stdev)"
+    "$(value beats_per_second) beats a second, $(value clock_offset_ms) ms off the sound (mean, stdev)"
 }
 
+# Both runs are made and reported, then judged.
+failed=()
 play 4x_loaded 4 loaded
 play 6x 6
+[ ${#failed[@]} -eq 0 ] || fail "the page's sound broke: ${failed[*]}"
