@@ -38,6 +38,7 @@ play() {
   "$SOUND_TOOLS/sound_check" "$site/data/mzk.mp3" "$WORK/monitor.raw" "$WORK/monitor.times" "$run/frames.log" \
     >"$WORK/check.txt" || fail "$name: sound_check failed"
   cp "$WORK/check.txt" "$run/check.txt"
+  cp "$run/frames.log" "$out/frames_$name.log"
   {
     cat "$run/check.txt" "$run/play.txt"
     # A gap: the music stops and takes up again where it was (the shift grows shorter); a skip:
