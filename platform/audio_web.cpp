@@ -91,7 +91,7 @@ class BrowserStream final : public AudioStream {
   const bool held_;            // the browser holds the track; otherwise a silent wall clock
   bool playing_ = false;
   std::int64_t from_ = 0;    // bytes: where the current play started
-  double startsAt_ = 0;      // seconds on now()'s clock at which from_ is heard
+  double startsAt_ = 0;      // seconds on now()'s clock at which the clock is at from_
   std::int64_t floor_ = 0;   // bytes: never reported below (the last position set or reported)
 };
 

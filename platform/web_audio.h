@@ -19,17 +19,19 @@ bool makeAudioContext(int rate, std::string* reason);
 // False, with the reason, when there is no context or the browser cannot hold the track.
 bool holdTrack(const std::int16_t* samples, std::int64_t decodedFrames, std::int64_t frames,
                int rate, std::string* reason);
-// Stops the source playing, if any, and starts a new one on the held track at `offsetSeconds`
-// into it. Returns the time on the context's clock at which that offset is played: soon
-// enough not to be heard late, late enough that the browser's audio thread has not rendered
-// past it yet.
+// Stops the source playing, if any, and starts a new one on the held track so that the music
+// heard goes on from `offsetSeconds` into it now: returns heardTime() now, when the clock is at
+// the offset. A context that has not played yet (suspended until the page's click) plays the
+// offset first; a playing one plays what was queued before (its output latency, about 0.7 s in
+// Chromium) and then joins the music where the clock has reached.
 double startTrack(double offsetSeconds);
 // Stops the source playing, if any.
 void stopTrack();
 // Seconds on the context's clock of the sample heard now: the context's output timestamp
-// (output latency included), moved on by the time since it was taken (performance.now); where
-// the timestamp is missing or wrong, the context's current time less its output latency. Never
-// ahead of the context's current time.
+// (output latency included), moved on by the time since it was taken (performance.now), by
+// two callback buffers at most (an output that has stalled plays nothing); where the timestamp
+// is missing or wrong, the context's current time less its base and output latencies. Never ahead of the
+// context's current time.
 double heardTime();
 
 }  // namespace platform::web

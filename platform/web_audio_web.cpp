@@ -39,6 +39,23 @@ bool makeAudioContext(int rate, std::string* reason) {
     }
     // Some browsers let a page play before any click: the music still waits for the page's.
     if (!(Module.cylindricaPage && Module.cylindricaPage.playing)) audio.context.suspend();
+    audio.heard = () => {
+      const context = audio.context;
+      const rendered = context.currentTime;
+      if (context.getOutputTimestamp && context.state === 'running') {
+        const stamp = context.getOutputTimestamp();
+        const since = (performance.now() - stamp.performanceTime) / 1000;
+        // A stamp is taken each time the context renders a callback buffer (baseLatency): one
+        // from the future or past the rendered time is wrong. Two buffers without a stamp, the
+        // output has stalled, and the sound with it: the time heard stands still.
+        if (stamp.contextTime > 0 && stamp.performanceTime > 0 && since >= 0 && stamp.contextTime <= rendered) {
+          const stall = 2 * Math.max(context.baseLatency || 0, 128 / context.sampleRate);
+          return Math.min(rendered, stamp.contextTime + Math.min(since, stall));
+        }
+      }
+      // What is rendered is heard after the context's own buffer and the output's.
+      return Math.max(0, rendered - (context.baseLatency || 0) - (context.outputLatency || 0));
+    };
     return 1;
   }, rate, text, sizeof text, outputBufferSeconds);
   if (made == 0 && reason) *reason = reasonFrom(text, "no audio context");
@@ -78,21 +95,25 @@ double startTrack(double offsetSeconds) {
   return EM_ASM_DOUBLE({
     const audio = Module.cylindricaAudio;
     const context = audio.context;
-    // The audio thread takes the start at its next render quantum, at most one of its callback
-    // buffers (baseLatency) past the current time: a start due then is played at its offset.
-    // The source before plays up to it.
-    const at = context.currentTime + (context.baseLatency || 0) + 128 / context.sampleRate;
+    // A suspended context has rendered nothing: a start at its current time is on time. A
+    // running one takes the start at its next render quantum, at most one of its callback
+    // buffers (baseLatency) past its current time; the source before plays up to it.
+    const at = context.currentTime +
+        (context.state === 'running' ? (context.baseLatency || 0) + 128 / context.sampleRate : 0);
     if (audio.source) audio.source.stop(at);
     const source = context.createBufferSource();
     source.buffer = audio.buffer;
     source.connect(context.destination);
-    source.start(at, $0);
+    // The clock goes on from the offset at once; the source joins it where it will be when the
+    // source is heard.
+    const heard = audio.heard();
+    source.start(at, $0 + Math.max(0, at - heard));
     source.onended = () => {
       source.disconnect();
       if (audio.source === source) audio.source = null;
     };
     audio.source = source;
-    return at;
+    return heard;
   }, offsetSeconds);
 }
 
@@ -105,20 +126,8 @@ void stopTrack() {
 
 double heardTime() {
   return EM_ASM_DOUBLE({
-    const context = Module.cylindricaAudio && Module.cylindricaAudio.context;
-    if (!context) return 0;
-    const rendered = context.currentTime;
-    if (context.getOutputTimestamp && context.state === 'running') {
-      const stamp = context.getOutputTimestamp();
-      const since = (performance.now() - stamp.performanceTime) / 1000;
-      // A stamp is taken at each of the output's callbacks: one older than a second, from the
-      // future or past the rendered time is wrong.
-      if (stamp.contextTime > 0 && stamp.performanceTime > 0 && since >= 0 && since < 1 &&
-          stamp.contextTime <= rendered) {
-        return Math.min(rendered, stamp.contextTime + since);
-      }
-    }
-    return Math.max(0, rendered - (context.outputLatency || context.baseLatency || 0));
+    const audio = Module.cylindricaAudio;
+    return audio && audio.heard ? audio.heard() : 0;
   });
 }
 
