@@ -1,7 +1,9 @@
 #pragma once
 // The audio side of the platform layer: the output device and one decoded music stream.
 // Positions are byte offsets into the decoded stream as 16-bit stereo at 44100 Hz
-// (176,400 bytes a second, 4 bytes a sample frame). Built on SDL2 audio and libmpg123.
+// (176,400 bytes a second, 4 bytes a sample frame). Decoded by libmpg123; played by SDL2's
+// audio on the desktop (audio_desktop.cpp) and by the browser's Web Audio in a page
+// (audio_web.cpp).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,9 +31,10 @@ class AudioStream {
   virtual std::int64_t length() const = 0;  // bytes
 };
 
-// Opens the default output device at `frequency` Hz, 16-bit stereo. When no device can be
-// opened, streams play on a silent wall clock instead and a one-line notice goes to
-// standard error; the result says which. Streams are 44100 Hz: any other frequency is
+// Opens the default output device at `frequency` Hz, 16-bit stereo (in a page, the browser's
+// audio context, suspended until the page plays). When no device can be opened, streams play
+// on a silent wall clock instead and a one-line notice goes to standard error; the result says
+// which. Streams are 44100 Hz: any other frequency is
 // refused in the same way. Once a device is open, further calls return true.
 bool startAudio(int frequency);
 
@@ -48,7 +51,8 @@ bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* er
 // followed by silence up to that length (a clock that must reach a given position does); the
 // length of the decoded audio alone goes to `decodedBytes` when given. The caller owns the
 // stream. It plays on the output device if startAudio has opened one, otherwise on the silent
-// clock. Null with a reason naming the file on failure.
+// clock. In a page the browser is handed the whole track here and the program keeps none of
+// its samples. Null with a reason naming the file on failure.
 AudioStream* openStream(const char* path, std::string* error, std::int64_t minimumBytes = 0,
                         std::int64_t* decodedBytes = nullptr);
 

@@ -1,6 +1,7 @@
 #pragma once
-// The output device, into which every playing stream is mixed: by SDL's audio thread for the
-// process's device, by its owner's fill calls for an output made by hand.
+// The desktop's output device, into which every playing stream is mixed: by SDL's audio thread
+// for the process's device, by its owner's fill calls for an output made by hand. (A page plays
+// its music on the browser's own: platform/web_audio.h.)
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -28,8 +29,8 @@ void mixStreams(const std::vector<OutputStream*>& streams, std::uint8_t* buffer,
 
 class AudioOutput {
  public:
-  // The process's device, on the steady clock (in a page, on its audio context's). Never
-  // destroyed: SDL's audio thread may still run during exit.
+  // The process's device, on the steady clock. Never destroyed: SDL's audio thread may still
+  // run during exit.
   static AudioOutput& instance();
   // An output that no device calls until start opens one: its owner calls fill. It reads the
   // time from `clock` and hears each byte `latencyBytes` after handing it out.

@@ -1,20 +1,37 @@
 #pragma once
-// The Web Audio output under SDL's device in a page (the browser's build only): the audio
-// context, made at the streams' rate so that SDL plays them unconverted, and the context's
-// clock, on which the music's position is read.
+// The browser's Web Audio under a page's music (the browser's build only). The page's script
+// finds it in Module.cylindricaAudio: `context` (the audio context, which the page resumes
+// inside the viewer's click, key or touch), `buffer` (the whole decoded track, an AudioBuffer)
+// and `source` (the AudioBufferSourceNode playing it, if any). The browser's audio thread plays
+// the track: nothing of the page's main thread runs for the sound.
+#include <cstdint>
+#include <string>
+
 namespace platform::web {
 
-// Makes the page's audio context at 44100 Hz, for SDL to open its device on. Until the page
-// plays (after the viewer's first click or key, when it resumes the context) it is suspended,
-// and the music's clock stands still.
-void makeAudioContext();
-// Once SDL's device is open: each buffer it is asked for is noted with the time it will play.
-void notePlaybackTimes();
-// Seconds on the context's clock of the sample heard now: the context's output timestamp,
-// moved on by the time since it was taken (the output's latency is in it), or, where the
-// browser gives none, its current time less the latency it reports.
+// Makes the page's audio context at `rate` Hz (or at the browser's own rate where it refuses
+// that one: the browser then resamples the track), asking for large output buffers (a
+// latencyHint of 0.2 s); it stays suspended until the page plays. False, with the reason, when
+// the browser has no Web Audio.
+bool makeAudioContext(int rate, std::string* reason);
+// Hands the track to the browser: `frames` sample frames at `rate` Hz, the first
+// `decodedFrames` of them copied from `samples` (16-bit interleaved stereo), silence after.
+// False, with the reason, when there is no context or the browser cannot hold the track.
+bool holdTrack(const std::int16_t* samples, std::int64_t decodedFrames, std::int64_t frames,
+               int rate, std::string* reason);
+// Stops the source playing, if any, and starts a new one on the held track so that the music
+// heard goes on from `offsetSeconds` into it now: returns heardTime() now, when the clock is at
+// the offset. A context that has not played yet (suspended until the page's click) plays the
+// offset first; a playing one plays what was queued before (its output latency, about 0.7 s in
+// Chromium) and then joins the music where the clock has reached.
+double startTrack(double offsetSeconds);
+// Stops the source playing, if any.
+void stopTrack();
+// Seconds on the context's clock of the sample heard now: the context's output timestamp
+// (output latency included), moved on by the time since it was taken (performance.now), by
+// two callback buffers at most (an output that has stalled plays nothing); where the timestamp
+// is missing or wrong, the context's current time less its base and output latencies. Never ahead of the
+// context's current time.
 double heardTime();
-// Seconds on the context's clock at which the buffer being filled starts to be heard.
-double bufferHeardAt();
 
 }  // namespace platform::web

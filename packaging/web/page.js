@@ -116,9 +116,15 @@
     }
   }
 
-  function play() {
-    const context = Module.SDL2 && Module.SDL2.audioContext;
+  // The program's audio context (platform/web_audio.h), resumed while the viewer's click, key or
+  // touch is being handled: some browsers (Safari) refuse a resume that comes later.
+  function resumeSound() {
+    const context = Module.cylindricaAudio && Module.cylindricaAudio.context;
     if (context && context.state !== 'running') context.resume();
+  }
+
+  function play() {
+    resumeSound();
     Module.cylindricaPage.playing = true;
     setState('playing');
     screen.hidden = true;
@@ -141,16 +147,25 @@
       event.stopPropagation();
       return;
     }
+    if (page.state === 'playing') resumeSound();
     if (page.state !== 'loading' && page.state !== 'waiting') return;
     gestured = true;
     if (page.state === 'waiting') play();
     event.stopPropagation();
     event.preventDefault();
   }, true);
-  window.addEventListener('click', () => {
+  // A click or touch: the first starts the music; a later one resumes a context that the browser
+  // has suspended.
+  const gesture = () => {
     gestured = true;
-    if (page.state === 'waiting') play();
-  });
+    if (page.state === 'waiting') {
+      play();
+    } else if (page.state === 'playing') {
+      resumeSound();
+    }
+  };
+  window.addEventListener('click', gesture);
+  window.addEventListener('touchend', gesture);
   element('fullscreen').addEventListener('click', toggleFullscreen);
   again.addEventListener('click', (event) => {
     event.stopPropagation();

@@ -47,10 +47,7 @@ function(demo_web_program target)
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1
-    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-    --js-library ${CMAKE_SOURCE_DIR}/packaging/web/sdl_audio_deps.js
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['cylindrica_sdlAudioDeps']")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/web/sdl_audio_deps.js)
+    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
   add_custom_target(web_page ALL
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DBUILD=${CMAKE_BINARY_DIR}
       -DOUTPUT=${CMAKE_BINARY_DIR}/web -P ${CMAKE_SOURCE_DIR}/packaging/web/assemble.cmake

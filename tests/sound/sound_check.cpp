@@ -6,6 +6,8 @@
 //   discontinuities     places where the recording stops following the music sample for sample
 //                       (a dropout, a skipped or a repeated block) and takes up again elsewhere
 //   unfollowed_seconds  sound in the recording that is not the music (not silence either)
+//   dropout_seconds     recording between the first and the last frame that followed the music
+//                       that does not follow it (silence or other sound in the middle of it)
 //   residual_max        largest |recorded - decoded| over the followed frames (16-bit steps)
 //   residual_rms
 //   clock_offset_ms     the clock's beat (the beat drawn less the frame's lead) - beat the sink
@@ -194,6 +196,13 @@ int main(int argc, char** argv) {
   std::printf("aligned_seconds %.3f\n", alignedFrames / rate);
   std::printf("discontinuities %ld\n", discontinuities);
   std::printf("unfollowed_seconds %.3f\n", unfollowedFrames / rate);
+  {
+    const auto followed = [](long frame) { return frame >= 0; };
+    const auto first = std::find_if(musicFrame.begin(), musicFrame.end(), followed);
+    const auto last = std::find_if(musicFrame.rbegin(), musicFrame.rend(), followed);
+    const long span = first == musicFrame.end() ? 0 : static_cast<long>(last.base() - first);
+    std::printf("dropout_seconds %.3f\n", (span - alignedFrames) / rate);
+  }
   std::printf("residual_max %d\n", residualMax);
   std::printf("residual_rms %.4f\n", alignedFrames ? std::sqrt(residualSquares / (2.0 * alignedFrames)) : 0.0);
   std::printf("frames_compared %zu\n", clockOffsets.values.size());

@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
+import { leastSquaresSlope } from './least_squares.mjs';
 import { serveSite } from './serve.mjs';
 
 const site = process.env.WEB_SITE;
@@ -64,19 +65,6 @@ function nativeMessage(args) {
   return line.slice('Error: '.length);
 }
 
-function leastSquaresSlope(points) {
-  const n = points.length;
-  const mx = points.reduce((s, p) => s + p[0], 0) / n;
-  const my = points.reduce((s, p) => s + p[1], 0) / n;
-  let sxy = 0;
-  let sxx = 0;
-  for (const [x, y] of points) {
-    sxy += (x - mx) * (y - my);
-    sxx += (x - mx) * (x - mx);
-  }
-  return sxy / sxx;
-}
-
 describe('playing', () => {
   test('waits for a click with the clock still, and a click starts the music', async () => {
     const page = await open(`?start=100&${small}`);
@@ -84,7 +72,7 @@ describe('playing', () => {
     await recordFrames(page);
     // Half a second of the page's own frames: no frame of the demo, no sound.
     const still = await page.evaluate(() => new Promise((resolve) => {
-      const context = Module.SDL2.audioContext;
+      const context = Module.cylindricaAudio.context;
       const before = context.currentTime;
       let left = 30;
       const tick = () => (--left > 0 ? requestAnimationFrame(tick)

@@ -1,7 +1,9 @@
+// The desktop's output device (platform/audio_output.h): SDL2's audio, through a sound server
+// where there is one. A page plays its music on the browser's own (audio_web.cpp).
 #include "platform/audio_output.h"
 
 #include <SDL.h>
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#ifndef _WIN32
 #include <dlfcn.h>
 #endif
 
@@ -14,20 +16,11 @@
 #include "platform/audio.h"
 #include "platform/environment.h"
 #include "platform/server_latency.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web_audio.h"
-#endif
 
 namespace platform {
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// A page fills its buffers on the page's own thread, between frames that may take a tenth of a
-// second on a slow machine.
-constexpr int deviceBufferFrames = 4096;  // 93 ms at 44100 Hz
-#else
 constexpr int deviceBufferFrames = 1024;  // 23 ms at 44100 Hz
-#endif
 // Through a sound server, SDL writes each buffer as the server asks for it, so part of the last
 // one may still be on this side when the server measures its latency: about half a buffer on
 // average, which the clock would run ahead by. The server's own buffer absorbs the machine's
@@ -59,7 +52,7 @@ std::int16_t saturatedSum(int a, int b) {
   return static_cast<std::int16_t>(std::clamp(a + b, -32768, 32767));
 }
 
-#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+#ifdef _WIN32
 struct QuietAlsa {
   QuietAlsa() {}  // ALSA is Linux's: nothing to quieten
 };
@@ -93,14 +86,7 @@ class QuietAlsa {
 }  // namespace
 
 AudioOutput& AudioOutput::instance() {
-#ifdef __EMSCRIPTEN__
-  static AudioOutput* const output = new AudioOutput([] {
-    return AudioTime(std::chrono::duration_cast<AudioTime::duration>(
-        std::chrono::duration<double>(web::heardTime())));
-  });
-#else
   static AudioOutput* const output = new AudioOutput(steadyNow);
-#endif
   return *output;
 }
 
@@ -125,9 +111,6 @@ bool AudioOutput::start(int frequency) {
     wanted.callback = deviceCallback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-#ifdef __EMSCRIPTEN__
-    web::makeAudioContext();
-#endif
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
       reason = SDL_GetError();
@@ -144,9 +127,6 @@ bool AudioOutput::start(int frequency) {
         });
       }
       device_ = device;
-#ifdef __EMSCRIPTEN__
-      web::notePlaybackTimes();
-#endif
       SDL_PauseAudioDevice(device, 0);
     }
   }
@@ -190,13 +170,6 @@ void AudioOutput::fill(std::uint8_t* buffer, int bytes) {
     lostReported_ = true;
     std::fprintf(stderr, "audio: the output device is gone; playing on a silent clock\n");
   }
-#ifdef __EMSCRIPTEN__
-  // A page knows when each buffer will be heard: the latency is what is queued before this one,
-  // itself included.
-  const double nowSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
-  const std::int64_t queuedFrames = static_cast<std::int64_t>((web::bufferHeardAt() - nowSeconds) * audioRate);
-  latencyBytes_ = std::max<std::int64_t>(0, bytes + queuedFrames * audioBytesPerFrame);
-#endif
   std::lock_guard lock(mutex);
   lastFill_ = now;
   mixStreams(streams_, buffer, bytes, now);
