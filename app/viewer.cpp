@@ -9,6 +9,7 @@
 #include "show/globals.h"
 #include "show/music.h"
 #include "show/startup.h"
+#include "show/timeline.h"
 #include "platform/host.h"
 
 namespace {
@@ -23,6 +24,12 @@ double beatToDraw(const Viewer& viewer, std::int64_t aheadBytes) {
   seekMusic(startPosition(viewer.loopStart));
   const double again = currentBeatTime(aheadBytes);
   return again < viewer.loopEnd ? again : viewer.loopStart;
+}
+
+// While the GL context is lost nothing is drawn: the clock runs on, and the end of the
+// timeline still ends the run.
+void passWithoutFrame(double beat) {
+  if (timelineStep(beat).quit) platform::postQuitMessage(0);
 }
 
 }  // namespace
@@ -56,6 +63,10 @@ bool viewerStep(Viewer& viewer) {
   if (!musicPaused()) viewer.aheadBytes = viewer.lead.bytes();
   const std::int64_t aheadBytes = viewer.aheadBytes;
   const double beat = beatToDraw(viewer, aheadBytes);
+  if (platform::contextLost(appWindow->window)) {
+    passWithoutFrame(beat);
+    return true;
+  }
   appWindow->beat = beat;
   drawFrameAt(beat);
   const auto swapped = std::chrono::steady_clock::now();
