@@ -236,3 +236,85 @@ describe('stills against the native program', () => {
     });
   }
 });
+
+describe('a lost WebGL context', () => {
+  // Takes the page's context away as a GPU reset would (WEBGL_lose_context, kept on the page as
+  // window.contextLoss to give it back). The number of frames drawn until then.
+  const lose = (page) => page.evaluate(() => {
+    window.contextLoss = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.contextLoss.loseContext();
+    return window.frames.length;
+  });
+  const saidLost = (page) => page.waitForFunction(
+    () => window.cylindrica.context === 'lost' && !document.getElementById('lost').hidden);
+  // The share of the canvas's pixels (sampled at 160x90) that differ from the commonest colour:
+  // 0 when the frame is one flat colour, as a frame drawn with objects the context has lost is.
+  const pictureSpread = (page) => page.evaluate(() => {
+    const sample = document.createElement('canvas');
+    sample.width = 160;
+    sample.height = 90;
+    const g = sample.getContext('2d');
+    g.drawImage(document.getElementById('canvas'), 0, 0, sample.width, sample.height);
+    const data = g.getImageData(0, 0, sample.width, sample.height).data;
+    const counts = new Map();
+    for (let i = 0; i < data.length; i += 4) {
+      const key = (data[i] >> 4) << 8 | (data[i + 1] >> 4) << 4 | data[i + 2] >> 4;
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    return 1 - Math.max(...counts.values()) / (data.length / 4);
+  });
+  const playingFrom100 = async () => {
+    const page = await open(`?start=100&${small}`);
+    await stateIs(page, ['waiting']);
+    await recordFrames(page);
+    await page.mouse.click(320, 180);
+    await page.waitForFunction(() => window.cylindrica.beat > 101, { timeout: 30000 });
+    return page;
+  };
+
+  test('is said over the canvas; restored, the frames go on at the beat the music has reached', async () => {
+    const page = await playingFrom100();
+    const spreadBefore = await pictureSpread(page);
+    const drawn = await lose(page);
+    await saidLost(page);
+    // A second of the page's animation frames, lost: the music plays on, nothing is drawn.
+    const whileLost = await page.evaluate(() => new Promise((resolve) => {
+      let left = 60;
+      const tick = () => (--left > 0 ? requestAnimationFrame(tick) : resolve(window.frames.length));
+      requestAnimationFrame(tick);
+    }));
+    assert.equal(whileLost, drawn, 'frames drawn while the context was lost');
+    const restored = await page.evaluate(() => {
+      window.contextLoss.restoreContext();
+      return performance.now();
+    });
+    await page.waitForFunction((n) => window.frames.length > n && window.frames.at(-1)[1] > window.frames[n][1] + 5,
+      { timeout: 30000 }, drawn);
+    assert.equal(await page.evaluate(() => window.cylindrica.context), 'ok');
+    assert.equal(await page.$eval('#lost', (lost) => lost.hidden), true);
+    const spreadAfter = await pictureSpread(page);
+    assert.ok(spreadAfter > 0.1, `${spreadAfter} of the picture differs from its commonest colour after the restore (${spreadBefore} before)`);
+    const frames = await page.evaluate(() => window.frames);
+    const [lastMs, lastBeat] = frames[drawn - 1];
+    const [firstMs, firstBeat] = frames[drawn];
+    fs.writeFileSync(path.join(out, 'context_restore_to_frame_ms.txt'), `${(firstMs - restored).toFixed(1)}\n`);
+    // The clock ran on through the loss: the first frame is where 2.5 beats a second take it.
+    const expected = lastBeat + (firstMs - lastMs) / 1000 * 2.5;
+    assert.ok(Math.abs(firstBeat - expected) < 0.5, `first frame after the restore at beat ${firstBeat}, expected ${expected}`);
+    const rate = leastSquaresSlope(frames.slice(drawn).map(([ms, beat]) => [ms / 1000, beat]));
+    assert.ok(Math.abs(rate / 2.5 - 1) <= 0.05, `${rate} beats a second after the restore`);
+    await page.close();
+  });
+
+  test('never given back, the page says to reload, and its button does', async () => {
+    const page = await playingFrom100();
+    await lose(page);
+    await saidLost(page);
+    await page.waitForFunction(() => window.cylindrica.context === 'gone', { timeout: 30000 });
+    assert.match(await page.$eval('#lost-line', (line) => line.textContent), /Reload the page/);
+    await Promise.all([page.waitForNavigation(), page.click('#reload')]);
+    await stateIs(page, ['waiting']);
+    assert.equal(await page.evaluate(() => window.cylindrica.context), 'ok');
+    await page.close();
+  });
+});
