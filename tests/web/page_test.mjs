@@ -268,7 +268,10 @@ describe('a lost WebGL context', () => {
     await stateIs(page, ['waiting']);
     await recordFrames(page);
     await page.mouse.click(320, 180);
-    await page.waitForFunction(() => window.cylindrica.beat > 101, { timeout: 30000 });
+    // Past the first nine frames, after which each frame is drawn ahead of the clock by the
+    // time frames take to be seen (app/present_lead.h): the lead is then in force on both
+    // sides of the loss.
+    await page.waitForFunction(() => window.frames.length > 12, { timeout: 30000 });
     return page;
   };
 
@@ -277,9 +280,10 @@ describe('a lost WebGL context', () => {
     const spreadBefore = await pictureSpread(page);
     const drawn = await lose(page);
     await saidLost(page);
-    // A second of the page's animation frames, lost: the music plays on, nothing is drawn.
+    // Two seconds of the page's animation frames (or more, on a slow machine), lost: the music
+    // plays on, nothing is drawn. A clock that stood still would then be 5 beats behind.
     const whileLost = await page.evaluate(() => new Promise((resolve) => {
-      let left = 60;
+      let left = 120;
       const tick = () => (--left > 0 ? requestAnimationFrame(tick) : resolve(window.frames.length));
       requestAnimationFrame(tick);
     }));
@@ -288,20 +292,34 @@ describe('a lost WebGL context', () => {
       window.contextLoss.restoreContext();
       return performance.now();
     });
-    await page.waitForFunction((n) => window.frames.length > n && window.frames.at(-1)[1] > window.frames[n][1] + 5,
-      { timeout: 30000 }, drawn);
+    // The picture of the same section as before the loss (the city, beats 96 to 128).
+    await page.waitForFunction((n) => window.frames.length > n + 2, { timeout: 30000 }, drawn);
+    const spreadAfter = await pictureSpread(page);
+    assert.ok(spreadAfter > 0.1, `${spreadAfter} of the picture differs from its commonest colour after the restore ` +
+      `(${spreadBefore} before), at beat ${await page.evaluate(() => window.cylindrica.beat)}`);
     assert.equal(await page.evaluate(() => window.cylindrica.context), 'ok');
     assert.equal(await page.$eval('#lost', (lost) => lost.hidden), true);
-    const spreadAfter = await pictureSpread(page);
-    assert.ok(spreadAfter > 0.1, `${spreadAfter} of the picture differs from its commonest colour after the restore (${spreadBefore} before)`);
+    await page.waitForFunction((n) => window.frames.at(-1)[1] > window.frames[n][1] + 7.5, { timeout: 30000 }, drawn);
     const frames = await page.evaluate(() => window.frames);
-    const [lastMs, lastBeat] = frames[drawn - 1];
-    const [firstMs, firstBeat] = frames[drawn];
-    fs.writeFileSync(path.join(out, 'context_restore_to_frame_ms.txt'), `${(firstMs - restored).toFixed(1)}\n`);
-    // The clock ran on through the loss: the first frame is where 2.5 beats a second take it.
-    const expected = lastBeat + (firstMs - lastMs) / 1000 * 2.5;
-    assert.ok(Math.abs(firstBeat - expected) < 0.5, `first frame after the restore at beat ${firstBeat}, expected ${expected}`);
-    const rate = leastSquaresSlope(frames.slice(drawn).map(([ms, beat]) => [ms / 1000, beat]));
+    fs.writeFileSync(path.join(out, 'context_restore_to_frame_ms.txt'), `${(frames[drawn][0] - restored).toFixed(1)}\n`);
+    // Each frame's beat less 2.5 beats a second of the page's time: one value while the clock
+    // runs at the music's pace. Medians, as a loaded machine delays a frame now and then.
+    const median = (values) => values.sort((a, b) => a - b)[values.length >> 1];
+    const offset = ([ms, beat]) => beat - ms / 1000 * 2.5;
+    const before = median(frames.slice(Math.max(0, drawn - 8), drawn).map(offset));
+    const after = median(frames.slice(drawn).map(offset));
+    // A clock that stood still through the loss would be 5 beats behind, one started anew 10.
+    assert.ok(Math.abs(after - before) < 1.25, `the frames after the restore are ${(after - before).toFixed(2)} beats ` +
+      `off the line of those before; frames [ms, beat] around the loss: ${JSON.stringify(frames.slice(Math.max(0, drawn - 4), drawn + 3))}`);
+    // The rate after the restore: the median slope between frames at least a second apart.
+    const slopes = [];
+    for (let i = drawn; i < frames.length; ++i) {
+      for (let k = i + 1; k < frames.length; ++k) {
+        const seconds = (frames[k][0] - frames[i][0]) / 1000;
+        if (seconds >= 1) slopes.push((frames[k][1] - frames[i][1]) / seconds);
+      }
+    }
+    const rate = median(slopes);
     assert.ok(Math.abs(rate / 2.5 - 1) <= 0.05, `${rate} beats a second after the restore`);
     await page.close();
   });
