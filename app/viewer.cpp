@@ -9,11 +9,18 @@
 #include "show/globals.h"
 #include "show/music.h"
 #include "show/startup.h"
+#include "show/timeline.h"
 #include "platform/host.h"
 
 namespace {
 
 bool looping(const Viewer& viewer) { return viewer.loopEnd > viewer.loopStart; }
+
+// While the GL context is lost nothing is drawn: the clock runs on, and the end of the
+// timeline still ends the run.
+void passWithoutFrame(double beat) {
+  if (timelineEntry(beat).quit) platform::postQuitMessage(0);
+}
 
 }  // namespace
 
@@ -53,6 +60,10 @@ bool viewerStep(Viewer& viewer) {
     seekMusic(startPosition(viewer.loopStart));
     const double again = currentBeatTime(aheadBytes);
     beat = again < viewer.loopEnd ? again : viewer.loopStart;  // a loop shorter than the lead: its start
+  }
+  if (platform::contextLost(appWindow->window)) {
+    passWithoutFrame(beat);
+    return true;
   }
   drawFrameAt(beat);
   const auto swapped = std::chrono::steady_clock::now();

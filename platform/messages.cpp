@@ -1,5 +1,6 @@
-// The message queue: SDL events translated into platform::Message and handed out one per
-// peekMessage call, and the posted quit once no event is left.
+// The message queue: a restored GL context first, then SDL events translated into
+// platform::Message, handed out one per peekMessage call, and the posted quit once no event is
+// left.
 #include <SDL2/SDL.h>
 
 #include "platform/window.h"
@@ -63,6 +64,14 @@ bool translate(const SDL_Event& event, Message& out) {
 
 bool peekMessage(Message& out) {
   WindowingState& s = windowing();
+  if (Window* window = s.window; window && !window->destroyed && window->contextRestored) {
+    window->contextRestored = false;
+    window->contextLost = false;
+    out = Message{};
+    out.kind = MessageKind::ContextRestored;
+    out.window = window;
+    return true;
+  }
   if (s.videoUp) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

@@ -29,6 +29,7 @@ enum class MessageKind {
   Destroy,  // the window is being destroyed
   KeyDown,  // key pressed or auto-repeated: key, alt
   Quit,     // posted by postQuitMessage: exitCode
+  ContextRestored,  // the lost GL context is back, empty: every GL object is to be made anew
 };
 
 struct Message {
@@ -84,6 +85,11 @@ bool isFullscreen(Window* window);
 bool createLegacyContext(Window* window, std::string* error);
 bool createForwardCompatibleContext(Window* window, int major, int minor, std::string* error);
 bool setSwapInterval(int interval);  // false when the driver offers no control
+// True while the window's GL context is lost, and until the ContextRestored message that gives
+// it back has been taken: the GL objects made before are gone and nothing drawn is shown. A
+// browser may take a page's context away (a GPU reset, a phone switching apps); a desktop
+// context is never lost.
+bool contextLost(Window* window);
 void swapBuffers(Window* window);
 
 // Sees the frames a window presents: swapBuffers calls framePresented with the frame complete in

@@ -1,9 +1,10 @@
 #pragma once
 // Internal to the platform layer: the state its windowing files share (window.cpp, video.cpp,
-// gl_context.cpp, messages.cpp, message_box.cpp). Nothing outside platform/ includes it; the
+// gl_context*.cpp, messages.cpp, message_box.cpp). Nothing outside platform/ includes it; the
 // public interface is platform/window.h.
 #include <SDL2/SDL.h>
 
+#include <string>
 
 #include "platform/window.h"
 
@@ -16,6 +17,8 @@ struct Window {
   void* userData = nullptr;
   PresentObserver* presentObserver = nullptr;
   bool destroyed = false;  // after destroyWindow: no more messages, the SDL window hidden
+  bool contextLost = false;      // the browser took the context; cleared when its restore is taken
+  bool contextRestored = false;  // the browser gave the context back: a ContextRestored waits
 };
 
 struct WindowingState {
@@ -32,6 +35,10 @@ WindowingState& windowing();
 // The window `spec` asks for as this system shows it: as asked on a desktop; in a page, the
 // canvas (window_desktop.cpp, window_web.cpp).
 WindowSpec windowAsShown(const WindowSpec& spec);
+
+// A context for the window with the GL attributes as set, made current. Null with SDL's reason
+// when it cannot be made or made current; the window's context, if any, is then current again.
+SDL_GLContext newCurrentContext(Window* window, std::string* error);
 
 // Calls the window's proc with `message`, unless there is none or the window is destroyed.
 void send(Window* window, const Message& message);

@@ -11,5 +11,6 @@
 void startCaptionDecoding();
 
 // The pictures in caption order (caption n at [n - 1]): those decoded ahead, waited for, or,
-// when startCaptionDecoding never ran, decoded here.
+// when startCaptionDecoding never ran or its pictures were taken before, decoded here (the
+// files are read again: a GL context restored after a loss uploads them anew).
 std::array<CaptionPixels, captionCount> takeDecodedCaptions();

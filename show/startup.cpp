@@ -69,7 +69,8 @@ int loadCaptions(const StartupConfig&) {
   auto pictures = takeDecodedCaptions();
   try {
     for (int n = 1; n <= captionCount; ++n) {
-      captions[n] = new CaptionImage(std::move(pictures[static_cast<std::size_t>(n - 1)]));
+      auto* made = new CaptionImage(std::move(pictures[static_cast<std::size_t>(n - 1)]));
+      delete std::exchange(captions[n], made);
     }
   } catch (const CaptionLoadError& error) {
     platform::showMessageBox("Error", error.what());
@@ -79,7 +80,7 @@ int loadCaptions(const StartupConfig&) {
 }
 
 bool createRenderTarget(RenderTarget*& target) {
-  target = new RenderTarget;
+  delete std::exchange(target, new RenderTarget);
   std::string error;
   if (target->create(screenWidth, screenHeight, &error)) return true;
   platform::showMessageBox("Error", error.c_str());
@@ -124,7 +125,7 @@ int createCameraAndLights(const StartupConfig&) {
 }
 
 int createScreenQuad(const StartupConfig&) {
-  screenQuad = new ScreenQuad;
+  delete std::exchange(screenQuad, new ScreenQuad);
   return 0;
 }
 
@@ -133,17 +134,31 @@ int createScreenQuad(const StartupConfig&) {
 const StartupStage startupStages[startupStageCount] = {
     {"window and context", openWindow},
     {"music", openMusic},
-    {"shaders", buildShaders},
-    {"captions", loadCaptions},
-    {"render targets", createRenderTargets},
+    {"shaders", buildShaders, true},
+    {"captions", loadCaptions, true},
+    {"render targets", createRenderTargets, true},
     {"playback", startPlayback},
     {"camera and lights", createCameraAndLights},
-    {"screen quad", createScreenQuad},
+    {"screen quad", createScreenQuad, true},
 };
 
+namespace {
+StartupConfig lastConfig;  // of the last startUp
+}  // namespace
+
 int startUp(const StartupConfig& config) {
+  lastConfig = config;
   for (const StartupStage& stage : startupStages) {
     if (const int failure = stage.run(config)) return failure;
+  }
+  return 0;
+}
+
+int rebuildGlObjects() {
+  applyInitialGlState();
+  for (const StartupStage& stage : startupStages) {
+    if (!stage.makesGlObjects) continue;
+    if (const int failure = stage.run(lastConfig)) return failure;
   }
   return 0;
 }

@@ -22,13 +22,21 @@ struct StartupStage {
   const char* name;
   // 0, or the exit code once the failure's box has been shown.
   int (*run)(const StartupConfig& config);
+  bool makesGlObjects = false;  // run again by rebuildGlObjects
 };
 
 // In order: "window and context", "music", "shaders", "captions", "render targets",
 // "playback", "camera and lights", "screen quad". Every stage reads screenWidth and
-// screenHeight as they are set before the first.
+// screenHeight as they are set before the first. "shaders" (with the vertex array object),
+// "captions", "render targets" and "screen quad" make GL objects.
 inline constexpr int startupStageCount = 8;
 extern const StartupStage startupStages[startupStageCount];
 
 // Runs the stages in order. 0, or the exit code of the first stage that fails; no later stage runs.
 int startUp(const StartupConfig& config);
+
+// For a GL context that was lost and has come back empty (a browser may take a page's context
+// away): the first GL state, then the stages that make GL objects, in order, with the config of
+// the last startUp; the objects they make take the place of the lost ones. The window, the
+// music and its playback stay as they are. 0, or the exit code of the first stage that fails.
+int rebuildGlObjects();

@@ -5,6 +5,7 @@
 #include "show/app_window.h"
 #include "show/globals.h"
 #include "show/music.h"
+#include "show/startup.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ void keyDown(platform::Window* window, const platform::Message& message) {
   }
 }
 
+// The lost context is back, empty: the start-up's GL objects made anew. Lost again before the
+// restore was taken, it waits for the next restore. A failure (its box shown) ends the run.
+void contextRestored(platform::Window* window) {
+  if (platform::contextLost(window)) return;
+  if (const int failure = rebuildGlObjects()) platform::postQuitMessage(failure);
+}
+
 }  // namespace
 
 std::intptr_t windowProc(platform::Window* window, const platform::Message& message) {
@@ -58,6 +66,9 @@ std::intptr_t windowProc(platform::Window* window, const platform::Message& mess
       break;
     case MessageKind::KeyDown:
       keyDown(window, message);
+      break;
+    case MessageKind::ContextRestored:
+      contextRestored(window);
       break;
     default:
       break;

@@ -6,11 +6,14 @@
 //            the address names, drawn once), "failed"
 //   beat     the beat of the last frame drawn
 //   message  why, once failed
+//   context  "ok"; "lost" while the browser has taken the canvas's WebGL context away (the
+//            music plays on, nothing is drawn); "gone" when it has not come back within
+//            lostWait ms (the page says to reload)
 // The address's options, named as the program's: start=BEAT, res=WxH (the size of the pictures
 // drawn; by default the window's size in device pixels, at most 1920x1080), beat=BEAT (a still).
 (function () {
   'use strict';
-  const page = (window.cylindrica = { state: 'loading', beat: 0, message: '' });
+  const page = (window.cylindrica = { state: 'loading', beat: 0, message: '', context: 'ok' });
   const maxWidth = 1920;
   const maxHeight = 1080;
   const params = new URLSearchParams(location.search);
@@ -175,6 +178,37 @@
     Module._cylindrica_playAgain();
   });
 
+  // A lost WebGL context (a GPU reset, a phone switching apps): said over the canvas until the
+  // browser gives it back, when the program makes what it draws with anew and draws on at the
+  // music's beat (platform/gl_context_web.cpp).
+  const lostWait = 5000;  // ms
+  const lost = element('lost');
+  const lostLine = element('lost-line');
+  const reload = element('reload');
+  let lostTimer = 0;
+  canvas.addEventListener('webglcontextlost', () => {
+    if (page.state === 'failed') return;
+    page.context = 'lost';
+    lostLine.textContent = 'The browser has taken the picture away for a moment; the music plays on.';
+    reload.hidden = true;
+    lost.hidden = false;
+    clearTimeout(lostTimer);
+    lostTimer = setTimeout(() => {
+      page.context = 'gone';
+      lostLine.textContent = 'The browser has not given the picture back. Reload the page to see the demo again.';
+      reload.hidden = false;
+    }, lostWait);
+  });
+  canvas.addEventListener('webglcontextrestored', () => {
+    clearTimeout(lostTimer);
+    page.context = 'ok';
+    lost.hidden = true;
+  });
+  reload.addEventListener('click', (event) => {
+    event.stopPropagation();
+    location.reload();
+  });
+
   if (location.protocol === 'file:') {
     fail('A browser runs WebAssembly only from a web address: serve this folder over HTTP ' +
          '(for example "python3 -m http.server" in it) and open http://localhost:8000/ instead.');
@@ -205,6 +239,7 @@
         }
       },
       ended() {
+        if (page.state === 'failed') return;  // a failure while playing ends the loop too
         setState('ended');
         line.textContent = '';
         credits.hidden = false;

@@ -224,3 +224,103 @@ describe('stills against the native program', () => {
     });
   }
 });
+
+describe('a lost WebGL context', () => {
+  // Takes the page's context away as a GPU reset would (WEBGL_lose_context, kept on the page as
+  // window.contextLoss to give it back). The number of frames drawn until then.
+  const lose = (page) => page.evaluate(() => {
+    window.contextLoss = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.contextLoss.loseContext();
+    return window.frames.length;
+  });
+  const saidLost = (page) => page.waitForFunction(
+    () => window.cylindrica.context === 'lost' && !document.getElementById('lost').hidden);
+  // The share of the canvas's pixels (sampled at 160x90) that differ from the commonest colour:
+  // 0 when the frame is one flat colour, as a frame drawn with objects the context has lost is.
+  const pictureSpread = (page) => page.evaluate(() => {
+    const sample = document.createElement('canvas');
+    sample.width = 160;
+    sample.height = 90;
+    const g = sample.getContext('2d');
+    g.drawImage(document.getElementById('canvas'), 0, 0, sample.width, sample.height);
+    const data = g.getImageData(0, 0, sample.width, sample.height).data;
+    const counts = new Map();
+    for (let i = 0; i < data.length; i += 4) {
+      const key = (data[i] >> 4) << 8 | (data[i + 1] >> 4) << 4 | data[i + 2] >> 4;
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    return 1 - Math.max(...counts.values()) / (data.length / 4);
+  });
+  const playingFrom100 = async () => {
+    const page = await open(`?start=100&${small}`);
+    await stateIs(page, ['waiting']);
+    await recordFrames(page);
+    await page.mouse.click(320, 180);
+    // Past the first nine frames, after which each frame is drawn ahead of the clock by the
+    // time frames take to be seen (app/present_lead.h): the lead is then in force on both
+    // sides of the loss.
+    await page.waitForFunction(() => window.frames.length > 12, { timeout: 30000 });
+    return page;
+  };
+
+  test('is said over the canvas; restored, the frames go on at the beat the music has reached', async () => {
+    const page = await playingFrom100();
+    const spreadBefore = await pictureSpread(page);
+    const drawn = await lose(page);
+    await saidLost(page);
+    // Two seconds of the page's animation frames (or more, on a slow machine), lost: the music
+    // plays on, nothing is drawn. A clock that stood still would then be 5 beats behind.
+    const whileLost = await page.evaluate(() => new Promise((resolve) => {
+      let left = 120;
+      const tick = () => (--left > 0 ? requestAnimationFrame(tick) : resolve(window.frames.length));
+      requestAnimationFrame(tick);
+    }));
+    assert.equal(whileLost, drawn, 'frames drawn while the context was lost');
+    const restored = await page.evaluate(() => {
+      window.contextLoss.restoreContext();
+      return performance.now();
+    });
+    // The picture of the same section as before the loss (the city, beats 96 to 128).
+    await page.waitForFunction((n) => window.frames.length > n + 2, { timeout: 30000 }, drawn);
+    const spreadAfter = await pictureSpread(page);
+    assert.ok(spreadAfter > 0.1, `${spreadAfter} of the picture differs from its commonest colour after the restore ` +
+      `(${spreadBefore} before), at beat ${await page.evaluate(() => window.cylindrica.beat)}`);
+    assert.equal(await page.evaluate(() => window.cylindrica.context), 'ok');
+    assert.equal(await page.$eval('#lost', (lost) => lost.hidden), true);
+    await page.waitForFunction((n) => window.frames.at(-1)[1] > window.frames[n][1] + 7.5, { timeout: 30000 }, drawn);
+    const frames = await page.evaluate(() => window.frames);
+    fs.writeFileSync(path.join(out, 'context_restore_to_frame_ms.txt'), `${(frames[drawn][0] - restored).toFixed(1)}\n`);
+    // Each frame's beat less 2.5 beats a second of the page's time: one value while the clock
+    // runs at the music's pace. Medians, as a loaded machine delays a frame now and then.
+    const median = (values) => values.sort((a, b) => a - b)[values.length >> 1];
+    const offset = ([ms, beat]) => beat - ms / 1000 * 2.5;
+    const before = median(frames.slice(Math.max(0, drawn - 8), drawn).map(offset));
+    const after = median(frames.slice(drawn).map(offset));
+    // A clock that stood still through the loss would be 5 beats behind, one started anew 10.
+    assert.ok(Math.abs(after - before) < 1.25, `the frames after the restore are ${(after - before).toFixed(2)} beats ` +
+      `off the line of those before; frames [ms, beat] around the loss: ${JSON.stringify(frames.slice(Math.max(0, drawn - 4), drawn + 3))}`);
+    // The rate after the restore: the median slope between frames at least a second apart.
+    const slopes = [];
+    for (let i = drawn; i < frames.length; ++i) {
+      for (let k = i + 1; k < frames.length; ++k) {
+        const seconds = (frames[k][0] - frames[i][0]) / 1000;
+        if (seconds >= 1) slopes.push((frames[k][1] - frames[i][1]) / seconds);
+      }
+    }
+    const rate = median(slopes);
+    assert.ok(Math.abs(rate / 2.5 - 1) <= 0.05, `${rate} beats a second after the restore`);
+    await page.close();
+  });
+
+  test('never given back, the page says to reload, and its button does', async () => {
+    const page = await playingFrom100();
+    await lose(page);
+    await saidLost(page);
+    await page.waitForFunction(() => window.cylindrica.context === 'gone', { timeout: 30000 });
+    assert.match(await page.$eval('#lost-line', (line) => line.textContent), /Reload the page/);
+    await Promise.all([page.waitForNavigation(), page.click('#reload')]);
+    await stateIs(page, ['waiting']);
+    assert.equal(await page.evaluate(() => window.cylindrica.context), 'ok');
+    await page.close();
+  });
+});
