@@ -16,5 +16,9 @@ void notePlaybackTimes();
 double heardTime();
 // Seconds on the context's clock at which the buffer being filled starts to be heard.
 double bufferHeardAt();
+// Silences the output, or lets it be heard again: a gain of 0 or 1 between everything played
+// and the context's destination. The streams and their clock go on as before. Kept for a
+// context made later.
+void setMuted(bool muted);
 
 }  // namespace platform::web

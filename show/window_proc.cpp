@@ -59,6 +59,9 @@ std::intptr_t windowProc(platform::Window* window, const platform::Message& mess
     case MessageKind::KeyDown:
       keyDown(window, message);
       break;
+    case MessageKind::Seek:
+      seekMusic(startPosition(message.beat));
+      break;
     default:
       break;
   }
