@@ -32,7 +32,8 @@ for (let run = 0; run < runs; ++run) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720 });
   page.on('response', (response) => {
-    if (response.status() === 200) requested.add(decodeURIComponent(new URL(response.url()).pathname));
+    const url = new URL(response.url());
+    if (url.protocol === 'http:' && response.status() === 200) requested.add(decodeURIComponent(url.pathname));
   });
   // The moment the page's state becomes "waiting", on the page's clock (0 = navigation start).
   await page.evaluateOnNewDocument(() => {

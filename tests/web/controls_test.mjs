@@ -100,10 +100,11 @@ describe('controls', () => {
     const next = await open(`?start=100&${small}`);
     await stateIs(next, ['waiting']);
     assert.equal(await next.evaluate(() => window.cylindrica.muted), true, 'muted on the next visit');
+    await next.close();
+    await page.bringToFront();  // a page behind another draws no frames
     await page.mouse.move(300, 100);
     await page.click('#mute');
     await page.waitForFunction(() => window.loudness() > 0.01, { timeout: 30000, polling: 50 });
-    await next.close();
     await page.close();
   });
 
