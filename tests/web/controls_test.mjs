@@ -184,13 +184,15 @@ describe('from the disk', () => {
     await page.close();
   });
 
-  test("the zip's root holds index.html, README.txt and fewer than 1,000 files", () => {
+  test("the zip's root holds index.html, README.txt and fewer than 1,000 files; the program is 1.5 MB at most", () => {
     const listing = spawnSync('unzip', ['-Z1', zip], { encoding: 'utf8' });
     assert.equal(listing.status, 0, listing.stderr);
     const entries = listing.stdout.split('\n').filter((name) => name && !name.endsWith('/'));
     assert.ok(entries.includes('index.html'), entries.slice(0, 10).join(', '));
     assert.ok(entries.includes('README.txt'));
     assert.ok(entries.length < 1000, `${entries.length} files`);
+    const programBytes = fs.statSync(path.join(site, 'demo.js')).size;
+    assert.ok(programBytes <= 1.5e6, `demo.js, the program with its WebAssembly, is ${programBytes} bytes`);
   });
 });
 
