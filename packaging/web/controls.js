@@ -13,17 +13,10 @@
   window.makeControls = function (program) {
     const timeline = window.cylindricaTimeline;
     const secondsPerBeat = 60 / timeline.beatsPerMinute;
-    const element = (id) => document.getElementById(id);
     const body = document.body;
-    const bar = element('controls');
-    const seek = element('seek');
-    const played = element('played');
-    const handle = element('handle');
-    const time = element('time');
-    const pauseButton = element('pause');
-    const muteButton = element('mute');
-    const notice = element('notice');
-    const fullscreenButton = element('fullscreen');
+    const [bar, seek, sections, played, handle, time, pauseButton, muteButton, linkButton, fullscreenButton, notice] =
+      ['controls', 'seek', 'sections', 'played', 'handle', 'time', 'pause', 'mute', 'link', 'fullscreen', 'notice']
+        .map((id) => document.getElementById(id));
     let hideTimer = 0;
     let noticeTimer = 0;
     let dragging = false;
@@ -49,7 +42,7 @@
       part.style.width = `${(100 * (next - first)) / timeline.beats}%`;
       part.textContent = name;
       part.title = name;
-      element('sections').appendChild(part);
+      sections.appendChild(part);
     });
 
     function show() {
@@ -87,7 +80,7 @@
       const label = paused ? 'Play (K)' : 'Pause (K)';
       pauseButton.setAttribute('aria-label', label);
       pauseButton.title = label;
-      if (paused) show();
+      show();  // paused, they stay; playing again, they hide after idleMs
     }
 
     function setMuted(on) {
@@ -166,7 +159,7 @@
 
     pauseButton.addEventListener('click', () => program.togglePause());
     muteButton.addEventListener('click', () => setMuted(!muted));
-    element('link').addEventListener('click', copyLink);
+    linkButton.addEventListener('click', copyLink);
     fullscreenButton.addEventListener('click', () => program.toggleFullscreen());
     // Element fullscreen is missing on some browsers (an iPhone's): no button there.
     fullscreenButton.hidden = !(document.fullscreenEnabled || document.webkitFullscreenEnabled);
