@@ -179,6 +179,7 @@
     });
     window.addEventListener('keydown', show, true);
 
+    seek.setAttribute('aria-valuemax', String(timeline.beats));
     showBeat(0);
     body.classList.toggle('muted', muted);
     return {
