@@ -120,8 +120,8 @@ web() {
   {
     echo "Cylindrica $version for the browser (WebAssembly and WebGL 2)"
     echo
-    echo "From the disk: unzip it anywhere and double-click index.html. Chrome, Edge, Firefox and"
-    echo "other current browsers play it from there; nothing to install, no web server needed."
+    echo "From the disk: unzip it anywhere and double-click index.html. Chromium-based browsers"
+    echo "(Chrome, Edge, Opera, Brave) and Firefox play it from there: no web server needed."
     echo
     echo "On a web host: upload everything in this zip, as it is, to any static host (index.html"
     echo "at the top, beside demo.js and the data folder) and open its address. Nothing needs special"
