@@ -2,13 +2,15 @@
 # Release archives from a finished build, into dist/:
 #   packaging/package.sh windows BUILD   Cylindrica-VERSION-win64.zip from a Windows build
 #   packaging/package.sh linux BUILD     Cylindrica-VERSION-linux-x86_64.tar.gz from a Linux build
-#   packaging/package.sh web BUILD       Cylindrica-VERSION-web.zip from a web build (the page's folder)
+#   packaging/package.sh web BUILD       Cylindrica-VERSION-web.zip from a web build (the page's folder,
+#                                        index.html at the zip's root, as static hosts want it)
 #   packaging/package.sh sums            dist/SHA256SUMS of every archive and package there
-# VERSION is the CMake project's (the build writes it to BUILD/version.txt). Each archive holds
-# one folder, Cylindrica-VERSION-SYSTEM, with the program, its data/ folder beside it (where the
-# program finds it from any current directory), a README and the release notes (Cylindrica.nfo
-# and file_id.diz, packaging/nfo.sh); the Linux one also the desktop entry and the 256-pixel
-# icon. The Debian package is packaging/deb.sh's.
+# VERSION is the CMake project's (the build writes it to BUILD/version.txt). Each desktop archive
+# holds one folder, Cylindrica-VERSION-SYSTEM, with the program, its data/ folder beside it (where
+# the program finds it from any current directory), a README and the release notes
+# (Cylindrica.nfo and file_id.diz, packaging/nfo.sh); the Linux one also the desktop entry and the
+# 256-pixel icon; the web one holds the page's folder at its root, with the same README and notes.
+# The Debian package is packaging/deb.sh's.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dist="$root/dist"
@@ -30,12 +32,18 @@ release_notes() {  # release_notes FOLDER [crlf]: Cylindrica.nfo and file_id.diz
   if [ "${2:-}" = crlf ]; then sed -i 's/\r*$/\r/' "$1/Cylindrica.nfo" "$1/file_id.diz"; fi
 }
 
-zipped() {  # zipped STAGE: dist/NAME.zip of the staging folder NAME, whose path it prints
+# zipped STAGE [flat]: dist/NAME.zip of the staging folder NAME, whose path it prints; with flat,
+# of what the folder holds, at the zip's root.
+zipped() {
   local archive
   archive="$dist/$(basename "$1").zip"
   mkdir -p "$dist"
   rm -f "$archive"
-  (cd "$(dirname "$1")" && zip -qr -X "$archive" "$(basename "$1")")
+  if [ "${2:-}" = flat ]; then
+    (cd "$1" && zip -qr -X "$archive" .)
+  else
+    (cd "$(dirname "$1")" && zip -qr -X "$archive" "$(basename "$1")")
+  fi
   echo "$archive"
 }
 
@@ -104,13 +112,14 @@ SH
   echo "$archive"
 }
 
-# The page's folder (BUILD/web, from the target web_page) with the licenses of what the program
-# links and a README on serving it.
+# The page's folder (BUILD/web, from the target web_page; its data are scripts of their own) with
+# the licenses of what the program links and a README on hosting it, at the zip's root.
 web() {
   local build="$1"
   local version stage
   version="$(cat "$build/version.txt")"
   stage="$(staging "$build" web)"
+  rm -r "$stage/data"
   cp -r "$build/web/." "$stage/"
   mkdir -p "$stage/licenses"
   cp "$root/LICENSE" "$stage/licenses/Cylindrica.txt"
@@ -120,17 +129,23 @@ web() {
   {
     echo "Cylindrica $version for the browser (WebAssembly and WebGL 2)"
     echo
-    echo "Put this folder on any web host, or serve it from here, and open its index.html there:"
-    echo "  python3 -m http.server 8000      then open http://localhost:8000/"
-    echo "A browser does not run WebAssembly from a file:// address."
+    echo "From the disk: unzip it anywhere and double-click index.html. Chromium-based browsers"
+    echo "(Chrome, Edge, Opera, Brave) and Firefox play it from there: no web server needed."
+    echo
+    echo "On a web host: upload everything in this zip, as it is, to any static host (index.html"
+    echo "at the top, beside demo.js and the data folder) and open its address. Nothing needs special"
+    echo "headers. On itch.io: a new HTML project, upload this zip unchanged as the game's file,"
+    echo "tick \"This file will be played in the browser\"; 1280x720 suits the embed, with the"
+    echo "fullscreen button on."
     echo
     echo "The address takes the program's options: ?start=BEAT, res=WxH (the size of the pictures;"
     echo "default the window's, at most 1920x1080) and beat=BEAT (that beat drawn once, no sound)."
-    echo "Click or press a key to start the music; F or the corner button for fullscreen; the"
-    echo "arrow keys seek as in the desktop program, Space pauses."
+    echo "Click, tap or press a key to start the music. The controls show on a mouse move, a tap or"
+    echo "a key: pause (K or Space), the seek bar, mute (M, remembered), a link to this moment and"
+    echo "fullscreen (F). The arrow keys seek as in the desktop program."
   } >"$stage/README.txt"
   release_notes "$stage"
-  zipped "$stage"
+  zipped "$stage" flat
 }
 
 sums() {

@@ -3,6 +3,8 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/host.h"
+#include "platform/web_audio.h"
+#include "platform/window.h"
 
 namespace platform {
 namespace {
@@ -56,3 +58,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void cylindrica_playAgain() {
   if (loop.step == nullptr || !loop.again(loop.context)) return;
   platform::startLoop();
 }
+
+// The page's controls (packaging/web/page.js), as requests the window would get from its keys:
+// a key (the page's K and pause button send Space), a seek to a beat, and the sound on or off
+// (the clock runs on either way).
+extern "C" EMSCRIPTEN_KEEPALIVE void cylindrica_pressKey(int key) {
+  platform::Message message;
+  message.kind = platform::MessageKind::KeyDown;
+  message.key = key;
+  platform::postHostMessage(message);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cylindrica_seek(double beat) {
+  platform::Message message;
+  message.kind = platform::MessageKind::Seek;
+  message.beat = beat;
+  platform::postHostMessage(message);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cylindrica_setMuted(int muted) { platform::web::setMuted(muted != 0); }

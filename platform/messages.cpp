@@ -78,6 +78,11 @@ bool peekMessage(Message& out) {
       if (translate(event, out)) return true;
     }
   }
+  if (!s.hostPosted.empty()) {
+    out = s.hostPosted.front();
+    s.hostPosted.pop_front();
+    return true;
+  }
   if (s.quitPosted) {
     s.quitPosted = false;
     out = Message{};
@@ -97,6 +102,13 @@ std::intptr_t defaultWindowProc(Window* window, const Message& message) {
   const bool altF4 = message.kind == MessageKind::KeyDown && message.alt && message.key == keyF4;
   if (message.kind == MessageKind::Close || altF4) destroyWindow(window);
   return 0;
+}
+
+void postHostMessage(const Message& message) {
+  WindowingState& s = windowing();
+  if (!s.window || s.window->destroyed) return;
+  s.hostPosted.push_back(message);
+  s.hostPosted.back().window = s.window;
 }
 
 void postQuitMessage(int exitCode) {

@@ -33,5 +33,9 @@ void stopTrack();
 // is missing or wrong, the context's current time less its base and output latencies. Never ahead of the
 // context's current time.
 double heardTime();
+// Silences the output, or lets it be heard again: a gain of 0 or 1 between every source played
+// and the context's destination. The track and the clock go on as before. Kept for a context
+// made later.
+void setMuted(bool muted);
 
 }  // namespace platform::web

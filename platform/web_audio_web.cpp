@@ -37,6 +37,10 @@ bool makeAudioContext(int rate, std::string* reason) {
         return 0;
       }
     }
+    // Every source plays through the output's gain (setMuted) to the destination.
+    audio.gain = audio.context.createGain();
+    audio.gain.gain.value = audio.muted ? 0 : 1;
+    audio.gain.connect(audio.context.destination);
     // Some browsers let a page play before any click: the music still waits for the page's.
     if (!(Module.cylindricaPage && Module.cylindricaPage.playing)) audio.context.suspend();
     audio.heard = () => {
@@ -103,7 +107,7 @@ double startTrack(double offsetSeconds) {
     if (audio.source) audio.source.stop(at);
     const source = context.createBufferSource();
     source.buffer = audio.buffer;
-    source.connect(context.destination);
+    source.connect(audio.gain);
     // The clock goes on from the offset at once; the source joins it where it will be when the
     // source is heard.
     const heard = audio.heard();
@@ -129,6 +133,15 @@ double heardTime() {
     const audio = Module.cylindricaAudio;
     return audio && audio.heard ? audio.heard() : 0;
   });
+}
+
+void setMuted(bool muted) {
+  EM_ASM({
+    Module.cylindricaAudio = Module.cylindricaAudio || {};
+    const audio = Module.cylindricaAudio;
+    audio.muted = $0 !== 0;
+    if (audio.gain) audio.gain.gain.value = audio.muted ? 0 : 1;
+  }, muted ? 1 : 0);
 }
 
 }  // namespace platform::web

@@ -28,6 +28,7 @@ enum class MessageKind {
   Close,    // the user asked to close the window (close button, Alt+F4, desktop quit)
   Destroy,  // the window is being destroyed
   KeyDown,  // key pressed or auto-repeated: key, alt
+  Seek,     // the host's controls ask for the music at a beat: beat (a page's seek bar)
   Quit,     // posted by postQuitMessage: exitCode
   ContextRestored,  // the lost GL context is back, empty: every GL object is to be made anew
 };
@@ -40,6 +41,7 @@ struct Message {
   int height = 0;
   int key = keyNone;
   bool alt = false;
+  double beat = 0.0;  // Seek: the beat asked for
   int exitCode = 0;
 };
 
@@ -122,10 +124,13 @@ class ObservedPresents {
   PresentObserver* before_;
 };
 
-// Message queue. peekMessage never blocks and returns at most one message. A posted quit
-// is returned once every message queued before it has been taken.
+// Message queue. peekMessage never blocks and returns at most one message: the window
+// system's first, then those the host posted (postHostMessage), then a posted quit.
 bool peekMessage(Message& out);
 void dispatchMessage(const Message& message);   // calls the window's proc
+// A request of the host's own controls (a page's buttons and keys), queued for the window as
+// if the window system had sent it: a KeyDown or a Seek. Dropped while there is no window.
+void postHostMessage(const Message& message);
 std::intptr_t defaultWindowProc(Window* window, const Message& message);  // Close destroys
 void postQuitMessage(int exitCode);
 

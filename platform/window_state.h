@@ -4,6 +4,7 @@
 // public interface is platform/window.h.
 #include <SDL2/SDL.h>
 
+#include <deque>
 #include <string>
 
 #include "platform/window.h"
@@ -24,6 +25,7 @@ struct Window {
 struct WindowingState {
   bool videoUp = false;                // initVideo succeeded and shutdown has not run since
   Window* window = nullptr;            // the one window, or null
+  std::deque<Message> hostPosted;     // postHostMessage's, oldest first
   bool quitPosted = false;
   int quitCode = 0;
   bool anyVideoDriver = false;         // preferOffscreenVideoWithoutDisplay was called

@@ -23,3 +23,23 @@ struct TimelineEntry {
 };
 
 TimelineEntry timelineEntry(double beat);
+
+// The timeline's parts by name, as a viewer's seek bar shows them: each from its first beat to
+// the next one's, the last to the demo's end. The page's build reads this table
+// (packaging/web/assemble.cmake): one row a line, as {"name", first beat}.
+struct NamedPart {
+  const char* name;
+  double firstBeat;
+};
+inline constexpr NamedPart namedParts[] = {
+    {"intro", 0},
+    {"spiral chains", 32},
+    {"city", 64},
+    {"tree", 128},
+    {"arc", 160},
+    {"cylinder field", 192},
+    {"greetings", 256},
+    {"credits", 280},
+    {"thanks", 284},
+    {"title", 292},
+};

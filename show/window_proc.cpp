@@ -70,6 +70,9 @@ std::intptr_t windowProc(platform::Window* window, const platform::Message& mess
     case MessageKind::ContextRestored:
       contextRestored(window);
       break;
+    case MessageKind::Seek:
+      seekMusic(startPosition(message.beat));
+      break;
     default:
       break;
   }

@@ -95,4 +95,38 @@ TEST(Timeline, ProgramIdsNameTheirRows) {
   }
 }
 
+// The seek bar's names: each part begins where its scene or its caption first shows (the end's
+// captions: 1 "Greetings To", 7 "Creators", 10 "Special Thanks", 8 "Demo Name"), and the beat
+// before it shows something else.
+TEST(Timeline, NamedPartsBeginWhereTheirPictureDoes) {
+  const struct {
+    const char* name;
+    SceneRenderer scene;
+    int caption;
+  } expected[] = {
+      {"intro", drawIntroScene, 8},          {"spiral chains", drawSpiralChainsScene, 0},
+      {"city", drawCityScene, 0},            {"tree", drawBranchingTreeScene, 0},
+      {"arc", drawArcScene, 9},              {"cylinder field", drawCylinderFieldScene, 0},
+      {"greetings", drawCylinderFieldScene, 1}, {"credits", drawCylinderFieldScene, 7},
+      {"thanks", drawCylinderFieldScene, 10},   {"title", drawCylinderFieldScene, 8},
+  };
+  ASSERT_EQ(std::size(namedParts), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const NamedPart& part = namedParts[i];
+    SCOPED_TRACE(part.name);
+    EXPECT_EQ(std::string(part.name), expected[i].name);
+    const TimelineStep first = timelineStep(part.firstBeat);
+    EXPECT_EQ(first.scene, expected[i].scene);
+    EXPECT_EQ(first.caption, expected[i].caption);
+    if (i == 0) {
+      EXPECT_EQ(part.firstBeat, 0.0);
+      continue;
+    }
+    EXPECT_GT(part.firstBeat, namedParts[i - 1].firstBeat);
+    const TimelineStep before = timelineStep(part.firstBeat - 0.25);
+    EXPECT_TRUE(before.scene != first.scene || before.caption != first.caption);
+  }
+  EXPECT_FALSE(timelineStep(namedParts[std::size(namedParts) - 1].firstBeat).quit);
+}
+
 }  // namespace

@@ -127,6 +127,25 @@ TEST_F(WindowProcTest, RepeatedKeysSeekEveryTime) {
   EXPECT_EQ(stream.current, 0);  // the refused seeks below zero left it at the start
 }
 
+// The host's controls post what the keys send, and a Seek: each comes out of the queue in order
+// and reaches the music; a Seek lands on the beat's sample frame.
+TEST_F(WindowProcTest, HostMessagesReachTheProcInOrder) {
+  stream.current = 1000000;
+  Message seek;
+  seek.kind = MessageKind::Seek;
+  seek.beat = 100.3;  // 7,077,168 bytes, a whole sample frame
+  platform::postHostMessage(seek);
+  Message space;
+  space.kind = MessageKind::KeyDown;
+  space.key = platform::keySpace;
+  platform::postHostMessage(space);
+  Message message;
+  while (platform::peekMessage(message)) platform::dispatchMessage(message);
+  EXPECT_EQ(stream.calls, (std::vector<Call>{{Call::SetPosition, 7077168}, {Call::Play, 0}, {Call::Pause, 0}}));
+  platform::postHostMessage(space);  // resumes: no pause left behind for the next test
+  while (platform::peekMessage(message)) platform::dispatchMessage(message);
+}
+
 TEST_F(WindowProcTest, EscapePostsQuitWithCodeZero) {
   platform::dispatchMessage(keyDown(platform::keyEscape));
   int code = -1;

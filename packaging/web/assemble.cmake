@@ -1,21 +1,63 @@
 # cmake -DSOURCE=... -DBUILD=... -DOUTPUT=... -P assemble.cmake: the page's folder from the
-# program built in BUILD and the page's files and data of SOURCE.
+# program built in BUILD and the page's files and data of SOURCE. Everything the page loads is a
+# script (packaging/web/load.js): the program demo.js (its WebAssembly inside), each data file
+# as parts data/PATH.N.js, files.js (their list) and timeline.js (the seek bar's parts).
 file(REMOVE_RECURSE ${OUTPUT})
-file(MAKE_DIRECTORY ${OUTPUT})
-foreach(page_file index.html page.js page.css)
+file(MAKE_DIRECTORY ${OUTPUT}/data)
+foreach(page_file index.html page.js load.js controls.js page.css)
   file(COPY ${SOURCE}/packaging/web/${page_file} DESTINATION ${OUTPUT})
 endforeach()
 file(COPY_FILE ${SOURCE}/packaging/icons/hicolor/64x64/apps/cylindrica.png ${OUTPUT}/icon.png)
-file(COPY ${BUILD}/demo.js ${BUILD}/demo.wasm DESTINATION ${OUTPUT})
-file(COPY ${SOURCE}/data/ DESTINATION ${OUTPUT}/data)
+file(COPY ${BUILD}/demo.js DESTINATION ${OUTPUT})
 
+# A data file's part of 786,432 bytes is 1,048,576 characters of base64.
+set(part_chars 1048576)
 file(GLOB_RECURSE data_files RELATIVE ${SOURCE}/data ${SOURCE}/data/*)
 list(SORT data_files)
 set(list "")
 foreach(data_file IN LISTS data_files)
   file(SIZE ${SOURCE}/data/${data_file} bytes)
-  string(APPEND list "  [\"${data_file}\", ${bytes}],\n")
+  execute_process(COMMAND base64 -w0 ${SOURCE}/data/${data_file} OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
+  string(LENGTH "${text}" chars)
+  get_filename_component(folder ${OUTPUT}/data/${data_file} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  set(part 0)
+  set(at 0)
+  while(part EQUAL 0 OR at LESS chars)
+    string(SUBSTRING "${text}" ${at} ${part_chars} piece)
+    file(WRITE ${OUTPUT}/data/${data_file}.${part}.js "cylindricaData('${data_file}', ${part}, '${piece}');\n")
+    math(EXPR part "${part} + 1")
+    math(EXPR at "${at} + ${part_chars}")
+  endwhile()
+  string(APPEND list "  ['${data_file}', ${bytes}, ${part}],\n")
 endforeach()
 file(WRITE ${OUTPUT}/files.js
-  "// The data files the page fetches into the program's file system, with their sizes (bytes).\n"
-  "window.cylindricaFiles = [\n${list}];\n")
+  "// The data files the page loads into the program's file system: path, bytes, parts.\n"
+  "window.cylindricaFiles = [\n${list}];\n"
+  "// The program, for the loading progress: file, bytes.\n")
+file(SIZE ${OUTPUT}/demo.js program_bytes)
+file(APPEND ${OUTPUT}/files.js "window.cylindricaProgram = ['demo.js', ${program_bytes}];\n")
+
+# The timeline's named parts (show/timeline.h) and its length and tempo (show/music.h).
+file(STRINGS ${SOURCE}/show/timeline.h part_rows REGEX "^ *{\"[a-z ]+\", [0-9.]+},$")
+list(LENGTH part_rows part_count)
+if(part_count LESS 2)
+  message(FATAL_ERROR "no named parts found in ${SOURCE}/show/timeline.h")
+endif()
+set(parts "")
+foreach(row IN LISTS part_rows)
+  string(REGEX REPLACE "^ *{\"([a-z ]+)\", ([0-9.]+)},$" "  ['\\1', \\2],\n" row "${row}")
+  string(APPEND parts "${row}")
+endforeach()
+file(READ ${SOURCE}/show/music.h music_h)
+string(REGEX MATCH "constexpr int demoBeats = ([0-9]+)" found "${music_h}")
+set(beats "${CMAKE_MATCH_1}")
+string(REGEX MATCH "constexpr int beatsPerMinute = ([0-9]+)" found "${music_h}")
+set(tempo "${CMAKE_MATCH_1}")
+if(NOT beats OR NOT tempo)
+  message(FATAL_ERROR "no demoBeats or beatsPerMinute found in ${SOURCE}/show/music.h")
+endif()
+file(WRITE ${OUTPUT}/timeline.js
+  "// The timeline as the seek bar shows it (show/timeline.h, show/music.h): its parts by name\n"
+  "// with their first beats, the beat at which it ends and the beats a minute.\n"
+  "window.cylindricaTimeline = {\n  parts: [\n${parts}  ],\n  beats: ${beats},\n  beatsPerMinute: ${tempo},\n};\n")

@@ -1,10 +1,13 @@
-// Cylindrica's page: fetches the program's data while the program loads, starts the program
-// with the options the address names, waits for the viewer's first click or key (a page may
-// play sound only after one) and shows what the program does. For scripts that embed or test
-// the page, window.cylindrica holds:
-//   state    "loading", "waiting" (for the click or key), "playing", "ended", "still" (the beat
-//            the address names, drawn once), "failed"
+// Cylindrica's page: loads the program and its data (load.js), starts the program with the
+// options the address names, waits for the viewer's first click, tap or key (a page may play
+// sound only after one), shows what the program does and gives the viewer its controls
+// (controls.js). For scripts that embed or test the page, window.cylindrica holds:
+//   state    "loading", "waiting" (for the click, tap or key), "playing", "ended", "still" (the
+//            beat the address names, drawn once), "failed"
 //   beat     the beat of the last frame drawn
+//   paused   true while the viewer has paused the music
+//   muted    true while the sound is off (remembered for the next visit)
+//   idleMs   how long the controls stay without a mouse move, tap or key
 //   message  why, once failed
 //   context  "ok"; "lost" while the browser has taken the canvas's WebGL context away (the
 //            music plays on, nothing is drawn); "gone" when it has not come back within
@@ -13,9 +16,10 @@
 // drawn; by default the window's size in device pixels, at most 1920x1080), beat=BEAT (a still).
 (function () {
   'use strict';
-  const page = (window.cylindrica = { state: 'loading', beat: 0, message: '', context: 'ok' });
+  const page = (window.cylindrica = { state: 'loading', beat: 0, paused: false, muted: false, idleMs: 0, message: '', context: 'ok' });
   const maxWidth = 1920;
   const maxHeight = 1080;
+  const keySpace = 32;  // the program's pause key (platform/window.h)
   const params = new URLSearchParams(location.search);
   const still = params.has('beat');
   const element = (id) => document.getElementById(id);
@@ -23,8 +27,9 @@
   const screen = element('screen');
   const line = element('line');
   const credits = element('credits');
+  const start = element('start');
   const again = element('again');
-  let gestured = false;  // the viewer has clicked or pressed a key
+  let gestured = false;  // the viewer has clicked, tapped or pressed a key
   // The program's lines for a shader that does not build (the compiler's log follows them on
   // the console): the desktop program goes on without it; the page stops at start-up and shows
   // them.
@@ -42,7 +47,7 @@
 
   function setState(state) {
     page.state = state;
-    document.body.className = state;
+    document.body.dataset.state = state;
   }
 
   function fail(text) {
@@ -50,12 +55,14 @@
     setState('failed');
     line.textContent = text;
     credits.hidden = true;
+    start.hidden = true;
     again.hidden = true;
     screen.hidden = false;
   }
 
   // The program's command line: the address's values are passed on as they are, so that a bad
-  // one gets the command line's own message.
+  // one gets the command line's own refusal; fromAddress notes which key gave which option.
+  const fromAddress = [];
   function programArguments() {
     const args = ['--windowed', '--res'];
     const res = params.get('res');
@@ -65,52 +72,32 @@
                 String(Math.min(maxHeight, Math.round(innerHeight * ratio))));
     } else {
       args.push(...res.split('x'));
+      fromAddress.push({ option: '--res', key: 'res', value: res });
     }
-    const start = still ? params.get('beat') : params.get('start');
-    if (start !== null) args.push('--start', start);
+    const key = still ? 'beat' : 'start';
+    const value = params.get(key);
+    if (value !== null) {
+      args.push('--start', value);
+      fromAddress.push({ option: '--start', key, value });
+    }
     return args;
   }
 
-  // Every data file, fetched at once; a file the host does not have is left out, and the program
-  // then names it as it does on the desktop.
-  function fetchData() {
-    const files = window.cylindricaFiles || [];
-    const total = files.reduce((sum, file) => sum + file[1], 0);
-    let loaded = 0;
-    const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
-    const progress = () => {
-      if (page.state === 'loading') line.textContent = `Loading… ${megabytes(loaded)} of ${megabytes(total)} MB`;
-    };
-    progress();
-    return Promise.all(files.map(async ([path]) => {
-      let response;
-      try {
-        response = await fetch('data/' + path);
-      } catch (error) {
-        return null;
-      }
-      if (!response.ok) return null;
-      const reader = response.body.getReader();
-      const chunks = [];
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done) break;
-        chunks.push(value);
-        loaded += value.length;
-        progress();
-      }
-      const data = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
-      let at = 0;
-      for (const chunk of chunks) {
-        data.set(chunk, at);
-        at += chunk.length;
-      }
-      return [path, data];
-    }));
+  // A refusal of the command line in the address's terms: "--start: 'abc' is not a beat (…)"
+  // becomes "start=abc: not a beat (…)"; a value that is part of the address's ("res=12x" gave
+  // "12" and "") stays quoted. Any other text is left as it is.
+  function inAddressTerms(text) {
+    for (const { option, key, value } of fromAddress) {
+      if (!text.startsWith(`${option}: `)) continue;
+      let rest = text.slice(option.length + 2);
+      if (rest.startsWith(`'${value}' is `)) rest = rest.slice(value.length + 6);
+      return `${key}=${value}: ${rest}`;
+    }
+    return text;
   }
 
-  function writeData(FS, fetched) {
-    for (const file of fetched) {
+  function writeData(FS, loaded) {
+    for (const file of loaded) {
       if (file === null) continue;
       const [path, data] = file;
       const folder = path.split('/').slice(0, -1).join('/');
@@ -132,30 +119,68 @@
     setState('playing');
     screen.hidden = true;
     canvas.focus();
+    controls.show();
   }
 
   function toggleFullscreen() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen();
-    } else if (document.documentElement.requestFullscreen) {
-      document.documentElement.requestFullscreen().catch(() => {});
+    const root = document.documentElement;
+    if (document.fullscreenElement || document.webkitFullscreenElement) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+    } else if (root.requestFullscreen) {
+      root.requestFullscreen().catch(() => {});
+    } else if (root.webkitRequestFullscreen) {
+      root.webkitRequestFullscreen();
     }
   }
 
-  // The first click or key starts the music; that key goes no further (Space would pause it).
-  // F is the page's fullscreen key.
+  // What the controls ask of the program: the same requests as its keys (platform/host_web.cpp).
+  function togglePause() {
+    if (page.state !== 'playing') return;
+    Module._cylindrica_pressKey(keySpace);
+    page.paused = !page.paused;
+    controls.showPaused();
+  }
+  const controls = window.makeControls({
+    togglePause,
+    seek(beat) {
+      if (page.state === 'playing') Module._cylindrica_seek(beat);
+    },
+    setMuted(muted) {
+      page.muted = muted;
+      if (Module.calledRun) Module._cylindrica_setMuted(muted ? 1 : 0);
+    },
+    toggleFullscreen,
+    paused: () => page.paused,
+  });
+  page.idleMs = controls.idleMs;
+  page.muted = controls.muted();
+
+  // The first click, tap or key starts the music; that key goes no further (Space would pause
+  // it), nor does Tab, which moves to the play button. While playing, the page takes K and
+  // Space (pause), M (mute) and F (fullscreen); the program gets the desktop's other keys.
   window.addEventListener('keydown', (event) => {
-    if (event.key === 'f' || event.key === 'F') {
-      if (page.state === 'playing' || page.state === 'waiting' || page.state === 'ended') toggleFullscreen();
-      event.stopPropagation();
+    if (event.ctrlKey || event.metaKey) return;  // the browser's own
+    const key = event.key.toLowerCase();
+    const playing = page.state === 'playing';
+    if (playing) resumeSound();
+    if (key === 'f' && (playing || page.state === 'waiting' || page.state === 'ended')) {
+      toggleFullscreen();
+    } else if (playing && (key === 'k' || key === ' ') && !(key === ' ' && event.target.tagName === 'BUTTON')) {
+      if (!event.repeat) togglePause();
+      event.preventDefault();
+    } else if (playing && key === 'm') {
+      controls.toggleMute();
+    } else if (playing && key === ' ') {
+      // Space on a focused button presses it.
+    } else if (page.state === 'loading' || page.state === 'waiting') {
+      if (key === 'tab') return;
+      gestured = true;
+      if (page.state === 'waiting') play();
+      event.preventDefault();
+    } else {
       return;
     }
-    if (page.state === 'playing') resumeSound();
-    if (page.state !== 'loading' && page.state !== 'waiting') return;
-    gestured = true;
-    if (page.state === 'waiting') play();
     event.stopPropagation();
-    event.preventDefault();
   }, true);
   // A click or touch: the first starts the music; a later one resumes a context that the browser
   // has suspended.
@@ -169,11 +194,12 @@
   };
   window.addEventListener('click', gesture);
   window.addEventListener('touchend', gesture);
-  element('fullscreen').addEventListener('click', toggleFullscreen);
   again.addEventListener('click', (event) => {
     event.stopPropagation();
     again.hidden = true;
     credits.hidden = true;
+    page.paused = false;
+    controls.showPaused();
     play();
     Module._cylindrica_playAgain();
   });
@@ -209,11 +235,6 @@
     location.reload();
   });
 
-  if (location.protocol === 'file:') {
-    fail('A browser runs WebAssembly only from a web address: serve this folder over HTTP ' +
-         '(for example "python3 -m http.server" in it) and open http://localhost:8000/ instead.');
-    return;
-  }
   if (!document.createElement('canvas').getContext('webgl2')) {
     fail('This browser cannot draw with WebGL 2, which Cylindrica needs. Turn on hardware ' +
          'acceleration in its settings, or try a recent Firefox, Chrome, Edge or Safari, or ' +
@@ -221,7 +242,19 @@
     return;
   }
 
-  const data = fetchData();
+  // The loading progress: the megabytes of the program and the data parts loaded.
+  const files = window.cylindricaFiles || [];
+  const programFile = window.cylindricaProgram || ['demo.js', 0];
+  const total = files.reduce((sum, file) => sum + file[1], programFile[1]);
+  let loaded = 0;
+  const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
+  const progress = (bytes) => {
+    loaded += bytes;
+    if (page.state === 'loading') line.textContent = `Loading… ${megabytes(loaded)} of ${megabytes(total)} MB`;
+  };
+  progress(0);
+  const data = window.cylindricaLoad.loadData(files, progress);
+
   window.Module = {
     canvas,
     arguments: programArguments(),
@@ -235,7 +268,9 @@
           play();
         } else {
           setState('waiting');
-          line.textContent = 'click or press a key to play';
+          line.textContent = matchMedia('(pointer: coarse)').matches ? 'tap to play' : 'click or press a key to play';
+          start.hidden = false;
+          start.focus();
         }
       },
       ended() {
@@ -246,6 +281,7 @@
         again.hidden = false;
         screen.hidden = false;
         this.playing = false;
+        again.focus();
       },
       stillDrawn() {
         if (failedAtStart()) return;
@@ -254,18 +290,23 @@
       },
       frameDrawn(beat) {
         page.beat = beat;
+        controls.beatDrawn(beat);
       },
       failed(caption, text) {
-        fail(text);
+        fail(inAddressTerms(text));
       },
     },
     preRun: [() => {
       Module.addRunDependency('data');
-      data.then((fetched) => {
-        writeData(Module.FS, fetched);
+      data.then((files) => {
+        writeData(Module.FS, files);
         Module.removeRunDependency('data');
       });
     }],
+    // Before main: the sound as the viewer left it.
+    onRuntimeInitialized() {
+      Module._cylindrica_setMuted(page.muted ? 1 : 0);
+    },
     // The program has returned from main: by then it has started its loop, drawn its still or
     // said why not. Anything else must not leave the page loading for ever.
     postRun: [() => {
@@ -283,8 +324,9 @@
       programLine(text);
     },
   };
-  const program = document.createElement('script');
-  program.src = 'demo.js';
-  program.onerror = () => fail('demo.js could not be loaded from this address.');
-  document.body.appendChild(program);
+  controls.applyMuted();
+  window.cylindricaLoad.addScript(programFile[0]).then((ok) => {
+    if (ok) progress(programFile[1]);
+    else fail(`${programFile[0]} could not be loaded from this address.`);
+  });
 })();

@@ -38,16 +38,18 @@ target_compile_definitions(PkgConfig::GLEW INTERFACE GLEW_ERROR_NO_GLX_DISPLAY=G
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 set(DEMO_SDL2 PkgConfig::SDL2)
 
-# The page's program, demo.js and demo.wasm, and the page around it (packaging/web/): the
-# target web_page assembles the folder a web host serves, BUILD/web: index.html, page.js,
-# page.css, the icon, the program, data/ (which the page fetches into the program's file
-# system) and files.js (the data's file list with sizes, for the loading progress).
+# The page's program, demo.js with its WebAssembly inside (SINGLE_FILE: the page loads it as a
+# script, also from a file:// address), and the page around it (packaging/web/): the target
+# web_page assembles the folder a web host serves or a browser opens from the disk, BUILD/web
+# (packaging/web/assemble.cmake says what is in it).
 function(demo_web_program target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1
+    -sSINGLE_FILE=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
+  # Assembled anew at every build: the page's files and the data are read as they are then.
   add_custom_target(web_page ALL
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DBUILD=${CMAKE_BINARY_DIR}
       -DOUTPUT=${CMAKE_BINARY_DIR}/web -P ${CMAKE_SOURCE_DIR}/packaging/web/assemble.cmake

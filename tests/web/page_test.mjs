@@ -1,61 +1,16 @@
 // The page in Debian's chromium, headless on SwiftShader's WebGL 2, driven over the DevTools
-// protocol (puppeteer-core, pinned by package-lock.json). The site is the web build's folder,
-// served here on 127.0.0.1; the native program's captures are the stills' reference.
-//   WEB_SITE     the unpacked folder of the web zip
-//   NATIVE_DEMO  the native program (its --capture PNGs and its command-line messages)
-//   WEB_OUT      where the side-by-side stills and the measured figures go
-// Run: node --test tests/web/page_test.mjs (tests/web/run.sh sets the three up).
+// protocol (puppeteer-core, pinned by package-lock.json): playing, refusals, and stills against
+// the native program's captures. The site is the web zip's folder, served on 127.0.0.1
+// (session.mjs says what run.sh sets up).
+// Run: node --test tests/web/page_test.mjs (tests/web/run.sh sets it up).
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { leastSquaresSlope } from './least_squares.mjs';
-import { serveSite } from './serve.mjs';
-
-const site = process.env.WEB_SITE;
-const nativeDemo = process.env.NATIVE_DEMO;
-const out = process.env.WEB_OUT;
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-const headlessArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--mute-audio'];
-const small = 'res=320x180';
-
-let server;
-let browser;
-before(async () => {
-  assert.ok(site && nativeDemo && out, 'WEB_SITE, NATIVE_DEMO and WEB_OUT must be set');
-  fs.mkdirSync(out, { recursive: true });
-  server = await serveSite(site);
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: headlessArgs });
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-// A fresh page at the address, with the page's errors on the test's output.
-async function open(address, chosenBrowser = browser) {
-  const page = await chosenBrowser.newPage();
-  await page.setViewport({ width: 640, height: 360 });
-  page.on('pageerror', (error) => console.log(`page error at ${address}: ${error.message}`));
-  await page.goto(server.url + address);
-  return page;
-}
-
-const stateIs = (page, states, timeout = 60000) =>
-  page.waitForFunction((s) => s.includes(window.cylindrica.state), { timeout }, states);
-
-// From now on every frame the program draws is noted: [milliseconds, beat].
-const recordFrames = (page) => page.evaluate(() => {
-  window.frames = [];
-  const drawn = Module.cylindricaPage.frameDrawn;
-  Module.cylindricaPage.frameDrawn = function (beat) {
-    window.frames.push([performance.now(), beat]);
-    drawn.call(this, beat);
-  };
-});
+import { chromium, headlessArgs, nativeDemo, open, out, recordFrames, small, stateIs } from './session.mjs';
 
 // The program's own message for a command line: what it writes after "Error: ".
 function nativeMessage(args) {
@@ -132,19 +87,23 @@ describe('playing', () => {
 
 describe('refusals', () => {
   const cases = [
-    // address, the desktop's command line
-    ['?start=abc', ['--start', 'abc']],
-    ['?start=400', ['--start', '400']],
-    ['?beat=-3', ['--start', '-3']],
-    ['?res=12x', ['--res', '12', '']],
-    ['?res=0x180', ['--res', '0', '180']],
+    // address, the desktop's command line, the page's message: the address's value, then the
+    // program's refusal from where it stops quoting the value
+    ['?start=abc', ['--start', 'abc'], 'start=abc: ', "--start: 'abc' is "],
+    ['?start=400', ['--start', '400'], 'start=400: ', "--start: '400' is "],
+    ['?beat=-3', ['--start', '-3'], 'beat=-3: ', "--start: '-3' is "],
+    ['?res=12x', ['--res', '12', ''], 'res=12x: ', '--res: '],
+    ['?res=0x180', ['--res', '0', '180'], 'res=0x180: ', '--res: '],
   ];
-  for (const [address, args] of cases) {
-    test(`${address} shows the command line's message`, async () => {
+  for (const [address, args, said, replaced] of cases) {
+    test(`${address} shows the command line's message in the address's terms`, async () => {
+      const native = nativeMessage(args);
+      assert.ok(native.startsWith(replaced), native);
+      const expected = said + native.slice(replaced.length);
       const page = await open(address);
       await stateIs(page, ['failed']);
-      assert.equal(await page.evaluate(() => window.cylindrica.message), nativeMessage(args));
-      assert.equal(await page.$eval('#line', (line) => line.textContent), nativeMessage(args));
+      assert.equal(await page.evaluate(() => window.cylindrica.message), expected);
+      assert.equal(await page.$eval('#line', (line) => line.textContent), expected);
       await page.close();
     });
   }
@@ -167,7 +126,7 @@ describe('refusals', () => {
     const noWebgl = await puppeteer.launch({ executablePath: chromium, headless: true,
       args: [...headlessArgs, '--disable-webgl2'] });
     try {
-      const page = await open(`?${small}`, noWebgl);
+      const page = await open(`?${small}`, { browser: noWebgl });
       await stateIs(page, ['failed']);
       assert.match(await page.evaluate(() => window.cylindrica.message), /cannot draw with WebGL 2/);
     } finally {

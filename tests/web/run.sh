@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The page's tests on a web zip: tests/web/run.sh ZIP NATIVE_DEMO OUT
-# Unpacks the zip, installs puppeteer-core as package-lock.json pins it (npm ci; no browser is
-# downloaded: the tests drive Debian's chromium) and runs the tests: page_test.mjs, then the
-# sound as a slow device plays it (sound_test.sh, with the native build's monitor_record and
-# sound_check: NATIVE_DEMO's folder's tests/, or SOUND_TOOLS). The side-by-side stills, the
-# recordings' reports and the measured figures go to OUT.
+# Unpacks the zip (the page's folder is its root), installs puppeteer-core as package-lock.json
+# pins it (npm ci; no browser is downloaded: the tests drive Debian's chromium) and runs the
+# tests: page_test.mjs and controls_test.mjs, then the sound as a slow device plays it
+# (sound_test.sh, with the native build's monitor_record and sound_check: NATIVE_DEMO's folder's
+# tests/, or SOUND_TOOLS). The side-by-side stills, the page's screenshots, the recordings'
+# reports and the measured figures go to OUT.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 zip="$(realpath "$1")"
@@ -14,7 +15,12 @@ out="$(realpath "$3")"
 site="$(mktemp -d)"
 trap 'rm -rf "$site"' EXIT
 unzip -q "$zip" -d "$site"
-folder="$(find "$site" -mindepth 1 -maxdepth 1 -type d)"
 (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-WEB_SITE="$folder" NATIVE_DEMO="$native" WEB_OUT="$out" node --test "$here/page_test.mjs"
-"$here/sound_test.sh" "$folder" "$native" "${SOUND_TOOLS:-$(dirname "$native")/tests}" "$out"
+# One file after the other, each with its own chromium: the clock's tests want the machine.
+export WEB_ZIP="$zip" WEB_SITE="$site" NATIVE_DEMO="$native" WEB_OUT="$out"
+status=0
+for tests in page_test.mjs controls_test.mjs; do
+  node --test "$here/$tests" || status=1
+done
+"$here/sound_test.sh" "$site" "$native" "${SOUND_TOOLS:-$(dirname "$native")/tests}" "$out" || status=1
+exit "$status"

@@ -1,5 +1,5 @@
 // A static web host on 127.0.0.1 for the tests: SITE's files at /, and the same site with one
-// data file taken away at /missing/FILE/ (the host answers 404 for it).
+// data file taken away at /missing/FILE/ (the host answers 404 for its parts, data/FILE.N.js).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -14,7 +14,7 @@ export async function serveSite(site) {
     if (missing) address = '/' + missing[2];
     if (address.endsWith('/')) address += 'index.html';
     const file = path.join(site, path.normalize(address));
-    const refused = !file.startsWith(site + path.sep) || (missing && address === `/data/${missing[1]}`);
+    const refused = !file.startsWith(site + path.sep) || (missing && address.startsWith(`/data/${missing[1]}.`));
     fs.readFile(file, (error, data) => {
       if (refused || error) {
         response.writeHead(404);
