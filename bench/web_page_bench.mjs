@@ -1,5 +1,5 @@
 // The web build's figures beside the native program's, in one run:
-//   node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|profile|calls]...
+//   node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls]...
 // SITE is the web build's page folder (build-web/web), NATIVE_BENCH the native benchmark
 // (build/bench/demo_bench). Needs tests/web's puppeteer-core (npm ci there) and Debian's chromium.
 // Measures:
@@ -9,10 +9,11 @@
 //             frames a second the page draws in headless Chromium (SwiftShader), the CPU of a
 //             frame (the page's animation-frame callback, which runs the demo's step), and the
 //             longest frame of the first second against the median frame; beside them the native
-//             program's frame on llvmpipe (1280x720) and on Mesa's no-op driver (1920x1080; with
-//             no rasterizing the size does not matter), from NATIVE_BENCH in the same run
-//   profile   where the page's main thread spends a frame: a DevTools CPU profile of 2 s per
-//             section, self time by kind (the program's WebAssembly, emscripten's GL glue, the
+//             program's frame on Mesa's no-op driver (1920x1080; with no rasterizing the size
+//             does not matter), from NATIVE_BENCH in the same run
+//   llvmpipe  with sections: the native program's frame on llvmpipe at 1280x720 beside them
+//   profile   where the page's main thread spends a frame: a DevTools CPU profile of 2 s in
+//             sections 0, 4 and 6, self time by kind (the program's WebAssembly, emscripten's GL glue, the
 //             WebGL calls themselves, the rest)
 //   calls     per frame, the calls from the WebAssembly into JavaScript and the WebGL calls
 import { spawnSync } from 'node:child_process';
@@ -36,7 +37,7 @@ for (let i = 0; i < argv.length; ++i) {
 }
 const [site, nativeBench, jsonOut] = positional;
 if (!site || !nativeBench) {
-  console.error('usage: node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|profile|calls]...');
+  console.error('usage: node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls]...');
   process.exit(2);
 }
 const wanted = (part) => only.length === 0 || only.includes(part);
@@ -150,12 +151,29 @@ function frameFigures(clickedAt, frames, callbacks) {
   return {
     fps: (frames.length - 1) / ((frames.at(-1) - frames[0]) / 1000),
     cpu_ms: median(drawing.slice(1)),
+    cpu_p25_ms: [...drawing.slice(1)].sort((a, b) => a - b)[Math.floor((drawing.length - 1) / 4)],
+    frames: frames.length,
     median_frame_ms: median(lengths.slice(1)),
     longest_first_second_ms: Math.max(...firstSecond),
     longest_first_second_at: lengths.indexOf(Math.max(...firstSecond)),
     longest_callback_first_second_ms: Math.max(...firstCallbacks),
   };
 }
+
+// The native benchmark's results for these arguments.
+function native(args) {
+  const json = path.join(os.tmpdir(), `web_page_bench_native_${process.pid}.json`);
+  const run = spawnSync(nativeBench, [...args, '--no-callgrind', '--json', json], { cwd: path.join(root, 'data'), encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`${nativeBench}: ${run.stderr}`);
+  const parsed = JSON.parse(fs.readFileSync(json, 'utf8'));
+  fs.rmSync(json);
+  return parsed;
+}
+
+// The native frame per section on the no-op driver; taken before and after the page's sections,
+// whose figures are set against the mean of the two.
+const noopFrames = () => native(['--only', 'noop']).noop_driver.sections.map((s) => s.frame_ms);
+const noopBefore = wanted('sections') ? noopFrames() : [];
 
 if (wanted('sections')) {
   results.sections = [];
@@ -190,13 +208,14 @@ function selfTimeByKind(profile) {
     kinds[kind] = (kinds[kind] || 0) + ms;
     top[name] = (top[name] || 0) + ms;
   }
+  delete top['(idle) '];
   const heaviest = Object.entries(top).sort((a, b) => b[1] - a[1]).slice(0, 12);
   return { kinds, heaviest };
 }
 
 if (wanted('profile')) {
   results.profiles = [];
-  for (const [index, name, beat] of sections) {
+  for (const [index, name, beat] of sections.filter(([index]) => [0, 4, 6].includes(index))) {
     const page = await playing(`?start=${beat}&res=1280x720`);
     await playedFor(page, 1000);
     const session = await page.target().createCDPSession();
@@ -208,6 +227,7 @@ if (wanted('profile')) {
     const { profile } = await session.send('Profiler.stop');
     const callbacks = (await page.evaluate(() => window.callbacks.length)) - framesBefore;
     const { kinds, heaviest } = selfTimeByKind(profile);
+    delete kinds['(idle)'];
     const perFrame = Object.fromEntries(Object.entries(kinds).map(([kind, ms]) => [kind, ms / callbacks]));
     results.profiles.push({ section: `${index} ${name}`, beat, callbacks, per_frame_ms: perFrame,
       heaviest_per_frame_ms: heaviest.map(([fn, ms]) => [fn, ms / callbacks]), load_average: loadAverage() });
@@ -231,18 +251,15 @@ await browser.close();
 server.close();
 
 if (wanted('sections')) {
-  const nativeJson = path.join(os.tmpdir(), `web_page_bench_native_${process.pid}.json`);
-  const native = spawnSync(nativeBench, ['--only', 'frames', '--only', 'noop', '--json', nativeJson],
-    { cwd: path.join(root, 'data'), encoding: 'utf8' });
-  if (native.status !== 0) throw new Error(`${nativeBench}: ${native.stderr}`);
-  const nativeResults = JSON.parse(fs.readFileSync(nativeJson, 'utf8'));
-  fs.rmSync(nativeJson);
-  const llvmpipe = nativeResults.frames.find((f) => f.size === '1280x720').sections;
-  const noop = nativeResults.noop_driver.sections;
+  const llvmpipe = wanted('llvmpipe') ? native(['--only', 'frames']).frames.find((f) => f.size === '1280x720').sections : [];
+  const noopAfter = noopFrames();
   results.native_load_average = loadAverage();
-  results.sections = results.sections.map((s, k) => ({ ...s, native_frame_ms: llvmpipe[k].frame_ms,
-    native_fps: 1000 / llvmpipe[k].frame_ms, fps_ratio: s.fps / (1000 / llvmpipe[k].frame_ms),
-    noop_frame_ms: noop[k].frame_ms, cpu_over_noop: s.cpu_ms / noop[k].frame_ms }));
+  results.sections = results.sections.map((s, k) => {
+    const noop = (noopBefore[k] + noopAfter[k]) / 2;
+    return { ...s, native_frame_ms: llvmpipe[k]?.frame_ms ?? NaN, native_fps: 1000 / (llvmpipe[k]?.frame_ms ?? NaN),
+      fps_ratio: s.fps / (1000 / (llvmpipe[k]?.frame_ms ?? NaN)), noop_frame_ms: noop, noop_frame_runs_ms: [noopBefore[k], noopAfter[k]],
+      cpu_over_noop: s.cpu_ms / noop };
+  });
 }
 if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify(results, null, 1) + '\n');
 

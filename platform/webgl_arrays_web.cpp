@@ -55,14 +55,7 @@ void forgetVertexArray() {
 }
 
 // The state noted for the current context; all unknown after a loss or restore.
-ArrayState& state() {
-  const unsigned generation = platform::webgl::contextGeneration();
-  if (known.generation != generation) {
-    known = ArrayState{};
-    known.generation = generation;
-  }
-  return known;
-}
+ArrayState& state() { return platform::webgl::forContext(known); }
 
 AttributeArray& attribute(ArrayState& s, GLuint index) {
   if (s.attributes.size() <= index) s.attributes.resize(index + 1);

@@ -36,14 +36,7 @@ struct LocationCache {
 
 LocationCache cache;
 
-std::unordered_map<GLuint, ProgramLocations>& programs() {
-  const unsigned generation = platform::webgl::contextGeneration();
-  if (cache.generation != generation) {
-    cache.programs.clear();
-    cache.generation = generation;
-  }
-  return cache.programs;
-}
+std::unordered_map<GLuint, ProgramLocations>& programs() { return platform::webgl::forContext(cache).programs; }
 
 GLint lookUp(std::vector<Location>& known, GLuint program, const GLchar* name, GLint (*ask)(GLuint, const GLchar*)) {
   for (const Location& location : known) {

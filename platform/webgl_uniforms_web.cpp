@@ -43,14 +43,7 @@ UniformState known;
 // Locations past this are sent without noting them.
 constexpr GLint maxNotedLocation = 1024;
 
-UniformState& state() {
-  const unsigned generation = platform::webgl::contextGeneration();
-  if (known.generation != generation) {
-    known = UniformState{};
-    known.generation = generation;
-  }
-  return known;
-}
+UniformState& state() { return platform::webgl::forContext(known); }
 
 enum Call { Matrix4 = 1, Vector4, Vector2, Float, Int };
 

@@ -151,8 +151,7 @@ void warmUp(GLuint program) {
   GLint viewport[4] = {};
   emscripten_glGetIntegerv(GL_VIEWPORT, viewport);
 
-  if (objects.generation != contextGeneration()) objects = WarmUpObjects{false, contextGeneration()};
-  if (!objects.made) makeObjects();
+  if (!forContext(objects).made) makeObjects();
   emscripten_glBindFramebuffer(GL_FRAMEBUFFER, objects.framebuffer);
   emscripten_glBindVertexArray(objects.vertexArray);
   emscripten_glBindBuffer(GL_ARRAY_BUFFER, objects.vertices);

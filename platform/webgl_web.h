@@ -9,6 +9,18 @@ namespace platform::webgl {
 // itself). What a stand-in remembers of GL state is true only for the count it was noted at.
 unsigned contextGeneration();
 
+// `kept` (a struct with an `unsigned generation` field), made anew when it was noted at another
+// count of losses and restores.
+template <typename Kept>
+Kept& forContext(Kept& kept) {
+  const unsigned generation = contextGeneration();
+  if (kept.generation != generation) {
+    kept = Kept{};
+    kept.generation = generation;
+  }
+  return kept;
+}
+
 // True for an attribute index the context has (GL_MAX_VERTEX_ATTRIBS); location -1 is not one.
 bool attributeExists(GLuint index);
 
