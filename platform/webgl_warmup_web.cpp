@@ -1,11 +1,14 @@
 // The warm-up (webgl_web.cpp): a browser compiles a program for the GPU at its first draw, which
 // would fall in the show at the start of the section that first uses it. Each program is drawn
 // once when it is linked (at start-up, while the page waits for its click, or when the start-up
-// rebuilds the programs after a lost context), into a framebuffer of the warm-up's own: a colour
-// texture and a depth renderbuffer of the render targets' formats, with the depth test on and
-// then off. One pixel is read back, so that the browser has compiled it before the link returns.
+// rebuilds the programs after a lost context), into two small framebuffers of the warm-up's own,
+// one of the canvas's formats and one of the render targets' (a browser builds a program anew
+// for each), with the depth test on and then off. One pixel is read back, so that the browser
+// has compiled it before the link returns.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5_webgl.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/webgl_web.h"
@@ -26,7 +29,7 @@ void emscripten_glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLen
 void emscripten_glTexParameteri(GLenum, GLenum, GLint);
 void emscripten_glGenRenderbuffers(GLsizei, GLuint*);
 void emscripten_glBindRenderbuffer(GLenum, GLuint);
-void emscripten_glRenderbufferStorage(GLenum, GLenum, GLsizei, GLsizei);
+void emscripten_glRenderbufferStorageMultisample(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
 void emscripten_glGenBuffers(GLsizei, GLuint*);
 void emscripten_glBindBuffer(GLenum, GLuint);
 void emscripten_glBufferData(GLenum, GLsizeiptr, const void*, GLenum);
@@ -52,7 +55,8 @@ constexpr GLsizei side = 4;  // pixels, each way
 struct WarmUpObjects {
   bool made = false;
   unsigned generation = 0;
-  GLuint framebuffer = 0;
+  // The render targets' formats (read back once drawn), then the canvas's own.
+  std::array<GLuint, 2> framebuffers{};
   GLuint vertexArray = 0;  // its element buffer bound, arrays pointed per program
   GLuint vertices = 0;
 };
@@ -70,25 +74,57 @@ GLuint integer(GLenum name) {
   return static_cast<GLuint>(value);
 }
 
-// Makes the objects; the texture and renderbuffer bindings are put back, the caller puts back
-// the framebuffer, vertex array and array buffer.
-void makeObjects() {
-  const GLuint boundTexture = integer(GL_TEXTURE_BINDING_2D);
-  const GLuint boundRenderbuffer = integer(GL_RENDERBUFFER_BINDING);
+GLuint renderbuffer(GLsizei samples, GLenum format) {
+  GLuint made = 0;
+  emscripten_glGenRenderbuffers(1, &made);
+  emscripten_glBindRenderbuffer(GL_RENDERBUFFER, made);
+  emscripten_glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, side, side);
+  return made;
+}
+
+// A colour texture and a depth renderbuffer, as the render targets have them.
+GLuint renderTargetFramebuffer() {
   GLuint color = 0;
   emscripten_glGenTextures(1, &color);
   emscripten_glBindTexture(GL_TEXTURE_2D, color);
   emscripten_glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, side, side, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
   emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  GLuint depth = 0;
-  emscripten_glGenRenderbuffers(1, &depth);
-  emscripten_glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  emscripten_glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, side, side);
-  emscripten_glGenFramebuffers(1, &objects.framebuffer);
-  emscripten_glBindFramebuffer(GL_FRAMEBUFFER, objects.framebuffer);
+  GLuint framebuffer = 0;
+  emscripten_glGenFramebuffers(1, &framebuffer);
+  emscripten_glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   emscripten_glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-  emscripten_glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  emscripten_glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                       renderbuffer(0, GL_DEPTH_COMPONENT24));
+  return framebuffer;
+}
+
+// Buffers of the canvas's formats, as its context attributes make them: RGBA or RGB, a packed
+// depth and stencil buffer when it has either, four samples (or fewer, as the context allows)
+// when it is antialiased.
+GLuint canvasFramebuffer() {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_get_context_attributes(emscripten_webgl_get_current_context(), &attributes);
+  GLsizei samples = 0;
+  if (attributes.antialias) samples = std::min<GLsizei>(4, static_cast<GLsizei>(integer(GL_MAX_SAMPLES)));
+  GLuint framebuffer = 0;
+  emscripten_glGenFramebuffers(1, &framebuffer);
+  emscripten_glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  emscripten_glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                       renderbuffer(samples, attributes.alpha ? GL_RGBA8 : GL_RGB8));
+  if (attributes.depth || attributes.stencil) {
+    emscripten_glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                         renderbuffer(samples, GL_DEPTH24_STENCIL8));
+  }
+  return framebuffer;
+}
+
+// Makes the objects; the texture and renderbuffer bindings are put back, the caller puts back
+// the framebuffer, vertex array and array buffer.
+void makeObjects() {
+  const GLuint boundTexture = integer(GL_TEXTURE_BINDING_2D);
+  const GLuint boundRenderbuffer = integer(GL_RENDERBUFFER_BINDING);
+  objects.framebuffers = {renderTargetFramebuffer(), canvasFramebuffer()};
   emscripten_glBindTexture(GL_TEXTURE_2D, boundTexture);
   emscripten_glBindRenderbuffer(GL_RENDERBUFFER, boundRenderbuffer);
 
@@ -152,18 +188,20 @@ void warmUp(GLuint program) {
   emscripten_glGetIntegerv(GL_VIEWPORT, viewport);
 
   if (!forContext(objects).made) makeObjects();
-  emscripten_glBindFramebuffer(GL_FRAMEBUFFER, objects.framebuffer);
   emscripten_glBindVertexArray(objects.vertexArray);
   emscripten_glBindBuffer(GL_ARRAY_BUFFER, objects.vertices);
   emscripten_glViewport(0, 0, side, side);
   emscripten_glUseProgram(program);
   pointAttributes(program);
-  for (const bool depth : {true, false}) {
-    if (depth) emscripten_glEnable(GL_DEPTH_TEST);
-    else emscripten_glDisable(GL_DEPTH_TEST);
-    emscripten_glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangleIndices.size()), GL_UNSIGNED_INT, nullptr);
+  for (auto framebuffer = objects.framebuffers.rbegin(); framebuffer != objects.framebuffers.rend(); ++framebuffer) {
+    emscripten_glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
+    for (const bool depth : {true, false}) {
+      if (depth) emscripten_glEnable(GL_DEPTH_TEST);
+      else emscripten_glDisable(GL_DEPTH_TEST);
+      emscripten_glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangleIndices.size()), GL_UNSIGNED_INT, nullptr);
+    }
   }
-  unsigned char pixel[4];
+  unsigned char pixel[4];  // from the render targets' framebuffer, bound last: never multisampled
   emscripten_glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 
   if (depthTest) emscripten_glEnable(GL_DEPTH_TEST);
