@@ -1,5 +1,5 @@
 // The web build's figures beside the native program's, in one run:
-//   node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls]...
+//   node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime]...
 // SITE is the web build's page folder (build-web/web), NATIVE_BENCH the native benchmark
 // (build/bench/demo_bench). Needs tests/web's puppeteer-core (npm ci there) and Debian's chromium.
 // Measures:
@@ -16,6 +16,9 @@
 //             sections 0, 4 and 6, self time by kind (the program's WebAssembly, emscripten's GL glue, the
 //             WebGL calls themselves, the rest)
 //   calls     per frame, the calls from the WebAssembly into JavaScript and the WebGL calls
+//   cputime   per frame, the CPU time of the renderer's main thread (Linux's schedstat, which
+//             counts only the time the thread ran: unlike the callback's duration it holds up
+//             while other work loads the machine), over 3 s per section
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -37,7 +40,7 @@ for (let i = 0; i < argv.length; ++i) {
 }
 const [site, nativeBench, jsonOut] = positional;
 if (!site || !nativeBench) {
-  console.error('usage: node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls]...');
+  console.error('usage: node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime]...');
   process.exit(2);
 }
 const wanted = (part) => only.length === 0 || only.includes(part);
@@ -247,6 +250,41 @@ if (wanted('calls')) {
     await page.close();
   }
 }
+// The nanoseconds the main threads of the browser's renderer processes have run so far.
+function rendererMainThreadNs() {
+  const browserPid = browser.process().pid;
+  const parentOf = (pid) => Number(fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+  let total = 0;
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(entry)) continue;
+    try {
+      if (!fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      let pid = Number(entry);
+      while (pid > 1 && pid !== browserPid) pid = parentOf(pid);
+      if (pid !== browserPid) continue;
+      total += Number(fs.readFileSync(`/proc/${entry}/task/${entry}/schedstat`, 'utf8').split(' ')[0]);
+    } catch {
+      // a process that ended meanwhile
+    }
+  }
+  return total;
+}
+
+if (wanted('cputime')) {
+  results.cputime = [];
+  for (const [index, name, beat] of sections) {
+    const page = await playing(`?start=${beat}&res=1280x720`);
+    await playedFor(page, 1000);
+    const before = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const after = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
+    const frames = after[1] - before[1];
+    results.cputime.push({ section: `${index} ${name}`, beat, frames, main_thread_ms_per_frame: (after[0] - before[0]) / 1e6 / frames,
+      load_average: loadAverage() });
+    await page.close();
+  }
+}
+
 await browser.close();
 server.close();
 
@@ -289,6 +327,10 @@ if (results.profiles) {
       Object.entries(p.per_frame_ms).sort((a, b) => b[1] - a[1]).map(([kind, ms]) => `${kind} ${fixed(ms, 2)}`).join(', '));
     for (const [fn, ms] of p.heaviest_per_frame_ms) console.log(`    ${fixed(ms, 3)}  ${fn}`);
   }
+}
+if (results.cputime) {
+  console.log('\n| section (beat) | frames | renderer main thread CPU a frame ms | load |\n|---|---|---|---|');
+  for (const c of results.cputime) console.log(`| ${c.section} (${c.beat}) | ${c.frames} | ${fixed(c.main_thread_ms_per_frame, 2)} | ${c.load_average} |`);
 }
 if (results.calls) {
   console.log('\n| section (beat) | calls into JavaScript a frame | WebGL calls a frame |\n|---|---|---|');
