@@ -16,8 +16,9 @@
 //     attribute enables and points it anew) (webgl_arrays_web.cpp).
 //   - Every call is a crossing from WebAssembly into JavaScript, and a location looked up by name
 //     a string copied across: locations are kept by program and name until the program is
-//     linked again or deleted (webgl_locations_web.cpp), and vertex array state the context
-//     already holds is not set again (webgl_arrays_web.cpp).
+//     linked again or deleted (webgl_locations_web.cpp), and vertex array state
+//     (webgl_arrays_web.cpp) and uniform values (webgl_uniforms_web.cpp) the context already
+//     holds are not set again.
 //   - The browser compiles a program at its first draw: each program is drawn once off screen
 //     when it is linked (webgl_warmup_web.cpp).
 // Everything kept is forgotten when the context is lost or restored (contextGeneration).
