@@ -1,12 +1,24 @@
 // The web build's figures beside the native program's, in one run:
-//   node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json]
+//   node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime]...
 // SITE is the web build's page folder (build-web/web), NATIVE_BENCH the native benchmark
 // (build/bench/demo_bench). Needs tests/web's puppeteer-core (npm ci there) and Debian's chromium.
-// Measures: each file's download size, raw and gzipped; from the click to the first frame
-// (median of 5 page loads, the data already loaded); per section at 1280x720, the frames a
-// second the page draws in headless Chromium (SwiftShader) over 4 s of play and the CPU of a
-// frame (the page's animation-frame callback, which runs the demo's step), against the native
-// program's frame time on llvmpipe at the same size.
+// Measures:
+//   sizes     each file's download size, raw and gzipped
+//   click     from the click to the first frame (median of 5 page loads, the data already loaded)
+//   sections  per section at 1280x720, a fresh page playing 4 s from the section's beat: the
+//             frames a second the page draws in headless Chromium (SwiftShader), the CPU of a
+//             frame (the page's animation-frame callback, which runs the demo's step), and the
+//             longest frame of the first second against the median frame; beside them the native
+//             program's frame on Mesa's no-op driver (1920x1080; with no rasterizing the size
+//             does not matter), from NATIVE_BENCH in the same run
+//   llvmpipe  with sections: the native program's frame on llvmpipe at 1280x720 beside them
+//   profile   where the page's main thread spends a frame: a DevTools CPU profile of 2 s in
+//             sections 0, 4 and 6, self time by kind (the program's WebAssembly, emscripten's GL glue, the
+//             WebGL calls themselves, the rest)
+//   calls     per frame, the calls from the WebAssembly into JavaScript and the WebGL calls
+//   cputime   per frame, the CPU time of the renderer's main thread (Linux's schedstat, which
+//             counts only the time the thread ran: unlike the callback's duration it holds up
+//             while other work loads the machine), over 3 s per section
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -19,14 +31,23 @@ const { default: puppeteer } = await import(
   pathToFileURL(path.join(root, 'tests/web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js')));
 const { serveSite } = await import(pathToFileURL(path.join(root, 'tests/web/serve.mjs')));
 
-const [site, nativeBench, jsonOut] = process.argv.slice(2).map((a) => path.resolve(a));
+const argv = process.argv.slice(2);
+const only = [];
+const positional = [];
+for (let i = 0; i < argv.length; ++i) {
+  if (argv[i] === '--only' && i + 1 < argv.length) only.push(argv[++i]);
+  else positional.push(path.resolve(argv[i]));
+}
+const [site, nativeBench, jsonOut] = positional;
 if (!site || !nativeBench) {
-  console.error('usage: node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json]');
+  console.error('usage: node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime]...');
   process.exit(2);
 }
+const wanted = (part) => only.length === 0 || only.includes(part);
 const sections = [[0, 'intro', 20], [1, 'spiral chains', 48], [2, 'city', 80], [3, 'city', 112], [4, 'tree', 144],
   [5, 'arc', 176], [6, 'field', 208], [7, 'field', 240], [8, 'greetings', 262], [9, 'thanks', 290]];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const loadAverage = () => os.loadavg().map((l) => l.toFixed(2)).join(' ');
 
 // Download sizes: every file of the folder, raw and gzipped (level 6, a web server's usual).
 function sizes() {
@@ -45,23 +66,53 @@ function sizes() {
   return rows.sort((a, b) => b.bytes - a.bytes);
 }
 
+// In the page before its script: every animation-frame callback timed ([start, ms]); with
+// `counting`, the calls from the WebAssembly into JavaScript (every import of the module) and
+// the WebGL calls, each callback's counts noted with it.
+function instrument(counting) {
+  window.callbacks = [];
+  window.calls = { imports: 0, webgl: 0 };
+  if (counting) {
+    const wrapImports = (imports) => {
+      for (const space of new Set(Object.values(imports || {}))) {
+        for (const [name, value] of Object.entries(space)) {
+          if (typeof value !== 'function') continue;
+          space[name] = function (...args) { ++window.calls.imports; return value.apply(this, args); };
+        }
+      }
+      return imports;
+    };
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = (source, imports) => instantiate(source, wrapImports(imports));
+    const streaming = WebAssembly.instantiateStreaming;
+    WebAssembly.instantiateStreaming = (source, imports) => streaming(source, wrapImports(imports));
+    const proto = WebGL2RenderingContext.prototype;
+    for (const name of Object.getOwnPropertyNames(proto)) {
+      const descriptor = Object.getOwnPropertyDescriptor(proto, name);
+      if (typeof descriptor.value !== 'function' || name === 'constructor') continue;
+      const method = descriptor.value;
+      proto[name] = function (...args) { ++window.calls.webgl; return method.apply(this, args); };
+    }
+  }
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((time) => {
+    const start = performance.now();
+    const imports = window.calls.imports;
+    const webgl = window.calls.webgl;
+    callback(time);
+    window.callbacks.push([start, performance.now() - start, window.calls.imports - imports, window.calls.webgl - webgl]);
+  });
+}
+
 const server = await serveSite(site);
 const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'] });
 
-// A page at the address, playing after a click; each animation-frame callback timed.
-async function playing(address) {
+// A page at the address, playing after a click; each frame drawn noted in window.frames.
+async function playing(address, { counting = false } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720 });
-  await page.evaluateOnNewDocument(() => {
-    window.callbackMs = [];
-    const request = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = (callback) => request((time) => {
-      const start = performance.now();
-      callback(time);
-      window.callbackMs.push(performance.now() - start);
-    });
-  });
+  await page.evaluateOnNewDocument(instrument, counting);
   await page.goto(server.url + address);
   await page.waitForFunction(() => window.cylindrica.state === 'waiting', { timeout: 120000 });
   await page.evaluate(() => {
@@ -77,44 +128,211 @@ async function playing(address) {
   return page;
 }
 
-const clickToFirstFrame = [];
-for (let run = 0; run < 5; ++run) {
-  const page = await playing('?start=100&res=1280x720');
-  await page.waitForFunction(() => window.frames.length > 0, { timeout: 30000 });
-  clickToFirstFrame.push(await page.evaluate(() => window.frames[0] - window.clickedAt));
-  await page.close();
+const playedFor = (page, ms) => page.waitForFunction((span) => window.frames.length > 1 && window.frames.at(-1) - window.frames[0] > span,
+  { timeout: 120000, polling: 200 }, ms);
+
+const results = { date: new Date().toISOString().slice(0, 10), load_average_at_start: loadAverage() };
+if (wanted('sizes')) results.sizes = sizes();
+
+if (wanted('click')) {
+  results.click_to_first_frame_ms = [];
+  for (let run = 0; run < 5; ++run) {
+    const page = await playing('?start=100&res=1280x720');
+    await page.waitForFunction(() => window.frames.length > 0, { timeout: 30000 });
+    results.click_to_first_frame_ms.push(await page.evaluate(() => window.frames[0] - window.clickedAt));
+    await page.close();
+  }
 }
 
-const web = [];
-for (const [index, name, beat] of sections) {
-  const page = await playing(`?start=${beat}&res=1280x720`);
-  await page.waitForFunction(() => window.frames.length > 0, { timeout: 30000 });
-  await page.evaluate(() => { window.callbackMs = []; window.frames = []; });
-  await page.waitForFunction(() => window.frames.length > 1 && window.frames.at(-1) - window.frames[0] > 4000,
-    { timeout: 120000, polling: 200 });
-  const { frames, callbackMs } = await page.evaluate(() => ({ frames: window.frames, callbackMs: window.callbackMs }));
-  web.push({ section: `${index} ${name}`, beat, fps: (frames.length - 1) / ((frames.at(-1) - frames[0]) / 1000),
-    cpu_ms: median(callbackMs.filter((ms) => ms > 0.5)) });
-  await page.close();
+// A frame's length is the time from the frame before it drawn to it drawn (the first frame's, from
+// the click). The first second: the frames drawn within 1 s of the first.
+function frameFigures(clickedAt, frames, callbacks) {
+  const lengths = frames.map((at, k) => at - (k === 0 ? clickedAt : frames[k - 1]));
+  const firstSecond = lengths.filter((_, k) => frames[k] - frames[0] <= 1000);
+  const drawing = callbacks.filter(([start]) => start >= clickedAt).map(([, ms]) => ms);
+  const firstCallbacks = callbacks.filter(([start]) => start >= clickedAt && start - frames[0] <= 1000).map(([, ms]) => ms);
+  return {
+    fps: (frames.length - 1) / ((frames.at(-1) - frames[0]) / 1000),
+    cpu_ms: median(drawing.slice(1)),
+    cpu_p25_ms: [...drawing.slice(1)].sort((a, b) => a - b)[Math.floor((drawing.length - 1) / 4)],
+    frames: frames.length,
+    median_frame_ms: median(lengths.slice(1)),
+    longest_first_second_ms: Math.max(...firstSecond),
+    longest_first_second_at: lengths.indexOf(Math.max(...firstSecond)),
+    longest_callback_first_second_ms: Math.max(...firstCallbacks),
+  };
 }
+
+// The native benchmark's results for these arguments.
+function native(args) {
+  const json = path.join(os.tmpdir(), `web_page_bench_native_${process.pid}.json`);
+  const run = spawnSync(nativeBench, [...args, '--no-callgrind', '--json', json], { cwd: path.join(root, 'data'), encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`${nativeBench}: ${run.stderr}`);
+  const parsed = JSON.parse(fs.readFileSync(json, 'utf8'));
+  fs.rmSync(json);
+  return parsed;
+}
+
+// The native frame per section on the no-op driver; taken before and after the page's sections,
+// whose figures are set against the mean of the two.
+const noopFrames = () => native(['--only', 'noop']).noop_driver.sections.map((s) => s.frame_ms);
+const noopBefore = wanted('sections') ? noopFrames() : [];
+
+if (wanted('sections')) {
+  results.sections = [];
+  for (const [index, name, beat] of sections) {
+    const page = await playing(`?start=${beat}&res=1280x720`);
+    await playedFor(page, 4000);
+    const { clickedAt, frames, callbacks } = await page.evaluate(() => ({ clickedAt: window.clickedAt, frames: window.frames, callbacks: window.callbacks }));
+    results.sections.push({ section: `${index} ${name}`, beat, ...frameFigures(clickedAt, frames, callbacks), load_average: loadAverage() });
+    await page.close();
+  }
+}
+
+// Self time of a CPU profile by kind of code.
+function selfTimeByKind(profile) {
+  const kinds = {};
+  const kindOf = new Map();
+  const top = {};
+  for (const node of profile.nodes) {
+    const { functionName, url } = node.callFrame;
+    let kind = 'other JavaScript';
+    if (url.endsWith('.wasm') || functionName.startsWith('$') || functionName.startsWith('wasm-function')) kind = 'WebAssembly';
+    else if (url.endsWith('demo.js') && /^_(emscripten_)?gl[A-Z]/.test(functionName)) kind = 'GL glue (demo.js)';
+    else if (url.endsWith('demo.js')) kind = 'other demo.js';
+    else if (url === '' && /^\(/.test(functionName)) kind = functionName;
+    else if (url === '') kind = 'browser built-ins (WebGL calls)';
+    kindOf.set(node.id, [kind, `${functionName || '(anonymous)'} ${url.split('/').at(-1)}`]);
+  }
+  const deltas = profile.timeDeltas;
+  for (let k = 0; k < profile.samples.length; ++k) {
+    const [kind, name] = kindOf.get(profile.samples[k]);
+    const ms = (deltas[k + 1] ?? 0) / 1000;
+    kinds[kind] = (kinds[kind] || 0) + ms;
+    top[name] = (top[name] || 0) + ms;
+  }
+  delete top['(idle) '];
+  const heaviest = Object.entries(top).sort((a, b) => b[1] - a[1]).slice(0, 12);
+  return { kinds, heaviest };
+}
+
+if (wanted('profile')) {
+  results.profiles = [];
+  for (const [index, name, beat] of sections.filter(([index]) => [0, 4, 6].includes(index))) {
+    const page = await playing(`?start=${beat}&res=1280x720`);
+    await playedFor(page, 1000);
+    const session = await page.target().createCDPSession();
+    await session.send('Profiler.enable');
+    await session.send('Profiler.setSamplingInterval', { interval: 100 });
+    const framesBefore = await page.evaluate(() => window.callbacks.length);
+    await session.send('Profiler.start');
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    const { profile } = await session.send('Profiler.stop');
+    const callbacks = (await page.evaluate(() => window.callbacks.length)) - framesBefore;
+    const { kinds, heaviest } = selfTimeByKind(profile);
+    delete kinds['(idle)'];
+    const perFrame = Object.fromEntries(Object.entries(kinds).map(([kind, ms]) => [kind, ms / callbacks]));
+    results.profiles.push({ section: `${index} ${name}`, beat, callbacks, per_frame_ms: perFrame,
+      heaviest_per_frame_ms: heaviest.map(([fn, ms]) => [fn, ms / callbacks]), load_average: loadAverage() });
+    await page.close();
+  }
+}
+
+if (wanted('calls')) {
+  results.calls = [];
+  for (const [index, name, beat] of sections) {
+    const page = await playing(`?start=${beat}&res=1280x720`, { counting: true });
+    await playedFor(page, 1000);
+    const { clickedAt, callbacks } = await page.evaluate(() => ({ clickedAt: window.clickedAt, callbacks: window.callbacks }));
+    const drawing = callbacks.filter(([start]) => start >= clickedAt).slice(1);
+    results.calls.push({ section: `${index} ${name}`, beat, imports_per_frame: median(drawing.map((c) => c[2])),
+      webgl_per_frame: median(drawing.map((c) => c[3])) });
+    await page.close();
+  }
+}
+// The nanoseconds the main threads of the browser's renderer processes have run so far.
+function rendererMainThreadNs() {
+  const browserPid = browser.process().pid;
+  const parentOf = (pid) => Number(fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+  let total = 0;
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(entry)) continue;
+    try {
+      if (!fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      let pid = Number(entry);
+      while (pid > 1 && pid !== browserPid) pid = parentOf(pid);
+      if (pid !== browserPid) continue;
+      total += Number(fs.readFileSync(`/proc/${entry}/task/${entry}/schedstat`, 'utf8').split(' ')[0]);
+    } catch {
+      // a process that ended meanwhile
+    }
+  }
+  return total;
+}
+
+if (wanted('cputime')) {
+  results.cputime = [];
+  for (const [index, name, beat] of sections) {
+    const page = await playing(`?start=${beat}&res=1280x720`);
+    await playedFor(page, 1000);
+    const before = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const after = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
+    const frames = after[1] - before[1];
+    results.cputime.push({ section: `${index} ${name}`, beat, frames, main_thread_ms_per_frame: (after[0] - before[0]) / 1e6 / frames,
+      load_average: loadAverage() });
+    await page.close();
+  }
+}
+
 await browser.close();
 server.close();
 
-const nativeJson = path.join(os.tmpdir(), `web_page_bench_native_${process.pid}.json`);
-const native = spawnSync(nativeBench, ['--only', 'frames', '--json', nativeJson], { cwd: path.join(root, 'data'), encoding: 'utf8' });
-if (native.status !== 0) throw new Error(`${nativeBench}: ${native.stderr}`);
-const nativeFrames = JSON.parse(fs.readFileSync(nativeJson, 'utf8')).frames.find((f) => f.size === '1280x720').sections;
-fs.rmSync(nativeJson);
-
-const results = { date: new Date().toISOString().slice(0, 10), sizes: sizes(), click_to_first_frame_ms: clickToFirstFrame,
-  sections: web.map((w, k) => ({ ...w, native_frame_ms: nativeFrames[k].frame_ms, native_fps: 1000 / nativeFrames[k].frame_ms,
-    ratio: w.fps / (1000 / nativeFrames[k].frame_ms) })) };
+if (wanted('sections')) {
+  const llvmpipe = wanted('llvmpipe') ? native(['--only', 'frames']).frames.find((f) => f.size === '1280x720').sections : [];
+  const noopAfter = noopFrames();
+  results.native_load_average = loadAverage();
+  results.sections = results.sections.map((s, k) => {
+    const noop = (noopBefore[k] + noopAfter[k]) / 2;
+    return { ...s, native_frame_ms: llvmpipe[k]?.frame_ms ?? NaN, native_fps: 1000 / (llvmpipe[k]?.frame_ms ?? NaN),
+      fps_ratio: s.fps / (1000 / (llvmpipe[k]?.frame_ms ?? NaN)), noop_frame_ms: noop, noop_frame_runs_ms: [noopBefore[k], noopAfter[k]],
+      cpu_over_noop: s.cpu_ms / noop };
+  });
+}
 if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify(results, null, 1) + '\n');
 
-console.log('| file | bytes | gzipped |\n|---|---|---|');
-for (const row of results.sizes) console.log(`| ${row.file} | ${row.bytes} | ${row.gzipped} |`);
-console.log(`\nclick to first frame, ms: ${clickToFirstFrame.map((ms) => ms.toFixed(1)).join(', ')} (median ${median(clickToFirstFrame).toFixed(1)})\n`);
-console.log('| section (beat) | web fps | web CPU/frame ms | native frame ms | native fps | web/native |\n|---|---|---|---|---|---|');
-for (const s of results.sections) {
-  console.log(`| ${s.section} (${s.beat}) | ${s.fps.toFixed(1)} | ${s.cpu_ms.toFixed(1)} | ${s.native_frame_ms.toFixed(1)} | ${s.native_fps.toFixed(1)} | ${s.ratio.toFixed(2)} |`);
+const fixed = (value, digits = 1) => value.toFixed(digits);
+console.log(`load average at the start: ${results.load_average_at_start}`);
+if (results.sizes) {
+  console.log('| file | bytes | gzipped |\n|---|---|---|');
+  for (const row of results.sizes) console.log(`| ${row.file} | ${row.bytes} | ${row.gzipped} |`);
+}
+if (results.click_to_first_frame_ms) {
+  const ms = results.click_to_first_frame_ms;
+  console.log(`\nclick to first frame, ms: ${ms.map((v) => fixed(v)).join(', ')} (median ${fixed(median(ms))})`);
+}
+if (results.sections) {
+  console.log('\n| section (beat) | page fps | page CPU/frame ms | no-op frame ms | CPU/no-op | native frame ms | native fps | page/native fps | median frame ms | longest in 1st s ms | longest/median | load |');
+  console.log('|---|---|---|---|---|---|---|---|---|---|---|---|');
+  for (const s of results.sections) {
+    console.log(`| ${s.section} (${s.beat}) | ${fixed(s.fps)} | ${fixed(s.cpu_ms, 2)} | ${fixed(s.noop_frame_ms, 2)} | ${fixed(s.cpu_over_noop, 2)} | ` +
+      `${fixed(s.native_frame_ms)} | ${fixed(s.native_fps)} | ${fixed(s.fps_ratio, 2)} | ${fixed(s.median_frame_ms)} | ` +
+      `${fixed(s.longest_first_second_ms)} (#${s.longest_first_second_at}) | ${fixed(s.longest_first_second_ms / s.median_frame_ms, 2)} | ${s.load_average} |`);
+  }
+  console.log(`native measured under load ${results.native_load_average}`);
+}
+if (results.profiles) {
+  for (const p of results.profiles) {
+    console.log(`\n${p.section} (${p.beat}), ${p.callbacks} frames, ms a frame: ` +
+      Object.entries(p.per_frame_ms).sort((a, b) => b[1] - a[1]).map(([kind, ms]) => `${kind} ${fixed(ms, 2)}`).join(', '));
+    for (const [fn, ms] of p.heaviest_per_frame_ms) console.log(`    ${fixed(ms, 3)}  ${fn}`);
+  }
+}
+if (results.cputime) {
+  console.log('\n| section (beat) | frames | renderer main thread CPU a frame ms | load |\n|---|---|---|---|');
+  for (const c of results.cputime) console.log(`| ${c.section} (${c.beat}) | ${c.frames} | ${fixed(c.main_thread_ms_per_frame, 2)} | ${c.load_average} |`);
+}
+if (results.calls) {
+  console.log('\n| section (beat) | calls into JavaScript a frame | WebGL calls a frame |\n|---|---|---|');
+  for (const c of results.calls) console.log(`| ${c.section} (${c.beat}) | ${c.imports_per_frame} | ${c.webgl_per_frame} |`);
 }

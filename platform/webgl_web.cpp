@@ -1,34 +1,71 @@
-// What WebGL 2 refuses and desktop OpenGL lets pass, in one place: the GL entry points below
-// stand in for the browser's own (reached as emscripten_glX) in the page's build, so that the
-// drawing code issues exactly the calls it issues on the desktop.
+// What WebGL 2 refuses and desktop OpenGL lets pass, and what costs a browser dearly, in one
+// place: the GL entry points defined in webgl_*_web.cpp stand in for the browser's own (reached
+// as emscripten_glX) in the page's build, so that the drawing code issues exactly the calls it
+// issues on the desktop.
 //   - Shaders: the data's shaders are desktop GLSL ("#version 330"); WebGL takes GLSL ES 3.00,
-//     which also asks for a default float precision in fragment shaders.
+//     which also asks for a default float precision in fragment shaders (here).
 //   - The legacy matrix calls: a core desktop context only flags them as an error; WebGL has
-//     none, and calling them stops the program.
+//     none, and calling them stops the program (here).
+//   - A viewport set before the context exists (the window's first Size message): desktop GL
+//     ignores a call without a context (here).
 //   - Location -1 (an attribute the shader does not use): WebGL refuses it where desktop GL
-//     ignores it.
+//     ignores it (webgl_arrays_web.cpp).
 //   - A deleted buffer: desktop GL keeps it alive while a vertex array still points at it, WebGL
 //     unbinds it, then refuses every draw with an enabled array that has no buffer. Arrays that
 //     pointed at a deleted buffer are disabled: no draw reads them (the next draw that uses an
-//     attribute enables and points it anew).
-//   - A viewport set before the context exists (the window's first Size message): desktop GL
-//     ignores a call without a context.
-#include <GLES3/gl3.h>
+//     attribute enables and points it anew) (webgl_arrays_web.cpp).
+//   - Every call is a crossing from WebAssembly into JavaScript, and a location looked up by name
+//     a string copied across: locations are kept by program and name until the program is
+//     linked again or deleted (webgl_locations_web.cpp), and vertex array state
+//     (webgl_arrays_web.cpp) and uniform values (webgl_uniforms_web.cpp) the context already
+//     holds are not set again.
+//   - The browser compiles a program at its first draw: each program is drawn once off screen
+//     when it is linked (webgl_warmup_web.cpp).
+// Everything kept is forgotten when the context is lost or restored (contextGeneration).
+#include "platform/webgl_web.h"
+
+#include <emscripten/emscripten.h>
 #include <emscripten/html5_webgl.h>
 
 #include <string>
-#include <vector>
 
 extern "C" {
 void emscripten_glShaderSource(GLuint, GLsizei, const GLchar* const*, const GLint*);
-void emscripten_glEnableVertexAttribArray(GLuint);
-void emscripten_glDisableVertexAttribArray(GLuint);
-void emscripten_glVertexAttribPointer(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*);
-void emscripten_glDeleteBuffers(GLsizei, const GLuint*);
-void emscripten_glGetVertexAttribiv(GLuint, GLenum, GLint*);
 void emscripten_glGetIntegerv(GLenum, GLint*);
 void emscripten_glViewport(GLint, GLint, GLsizei, GLsizei);
 }
+
+namespace platform::webgl {
+namespace {
+
+// Written by the page's event listeners (contextGeneration), read before every use of what a
+// stand-in keeps.
+volatile unsigned generation = 0;
+bool watching = false;
+
+}  // namespace
+
+unsigned contextGeneration() {
+  if (!watching) {
+    watching = true;
+    // Listening on the window in the capture phase: the count moves before any listener of the
+    // canvas (such as the one that rebuilds the GL objects after a restore) runs.
+    EM_ASM({
+      var bump = function() { HEAPU32[$0 >> 2] = HEAPU32[$0 >> 2] + 1; };
+      window.addEventListener('webglcontextlost', bump, true);
+      window.addEventListener('webglcontextrestored', bump, true);
+    }, &generation);
+  }
+  return generation;
+}
+
+bool attributeExists(GLuint index) {
+  static GLint count = 0;
+  if (count == 0) emscripten_glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
+  return index < static_cast<GLuint>(count);
+}
+
+}  // namespace platform::webgl
 
 namespace {
 
@@ -41,14 +78,6 @@ std::string esSource(std::string source) {
   const std::size_t end = source.find('\n', start);
   return source.replace(start, end == std::string::npos ? std::string::npos : end + 1 - start, esVersion);
 }
-
-GLint maxAttributes() {
-  static GLint count = 0;
-  if (count == 0) emscripten_glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
-  return count;
-}
-
-bool attributeExists(GLuint index) { return index < static_cast<GLuint>(maxAttributes()); }
 
 }  // namespace
 
@@ -70,33 +99,6 @@ void glShaderSource(GLuint shader, GLsizei count, const GLchar* const* strings, 
 
 void glMatrixMode(GLenum) {}
 void glLoadIdentity() {}
-
-void glEnableVertexAttribArray(GLuint index) {
-  if (attributeExists(index)) emscripten_glEnableVertexAttribArray(index);
-}
-
-void glDisableVertexAttribArray(GLuint index) {
-  if (attributeExists(index)) emscripten_glDisableVertexAttribArray(index);
-}
-
-void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
-                           const void* offset) {
-  if (attributeExists(index)) emscripten_glVertexAttribPointer(index, size, type, normalized, stride, offset);
-}
-
-void glDeleteBuffers(GLsizei count, const GLuint* buffers) {
-  for (GLuint index = 0; attributeExists(index); ++index) {
-    GLint enabled = 0;
-    GLint buffer = 0;
-    emscripten_glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-    emscripten_glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
-    if (!enabled || buffer == 0) continue;
-    for (GLsizei k = 0; k < count; ++k) {
-      if (static_cast<GLuint>(buffer) == buffers[k]) emscripten_glDisableVertexAttribArray(index);
-    }
-  }
-  emscripten_glDeleteBuffers(count, buffers);
-}
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
   if (emscripten_webgl_get_current_context() != 0) emscripten_glViewport(x, y, width, height);
