@@ -115,7 +115,7 @@ TEST(Timeline, NamedPartsBeginWhereTheirPictureDoes) {
     const NamedPart& part = namedParts[i];
     SCOPED_TRACE(part.name);
     EXPECT_EQ(std::string(part.name), expected[i].name);
-    const TimelineStep first = timelineStep(part.firstBeat);
+    const TimelineEntry first = timelineEntry(part.firstBeat);
     EXPECT_EQ(first.scene, expected[i].scene);
     EXPECT_EQ(first.caption, expected[i].caption);
     if (i == 0) {
@@ -123,10 +123,10 @@ TEST(Timeline, NamedPartsBeginWhereTheirPictureDoes) {
       continue;
     }
     EXPECT_GT(part.firstBeat, namedParts[i - 1].firstBeat);
-    const TimelineStep before = timelineStep(part.firstBeat - 0.25);
+    const TimelineEntry before = timelineEntry(part.firstBeat - 0.25);
     EXPECT_TRUE(before.scene != first.scene || before.caption != first.caption);
   }
-  EXPECT_FALSE(timelineStep(namedParts[std::size(namedParts) - 1].firstBeat).quit);
+  EXPECT_FALSE(timelineEntry(namedParts[std::size(namedParts) - 1].firstBeat).quit);
 }
 
 }  // namespace
