@@ -3,7 +3,8 @@
 # with exit code 1 and the cannot-open-a-display line rather than playing offscreen; an option
 # typed near a known one is refused with "did you mean" and exit code 10 before any window
 # opens; --res WxH is refused with the two-argument hint; --start=296 starts near the end and
-# the program ends by itself; -h prints the help and --version the version of CMakeLists.txt.
+# the program ends by itself; -h prints the help and --version the release's version
+# (packaging/release.txt).
 source "$(dirname "$0")/lib/common.bash" "$@"
 
 # launch DIR ENV... -- ARGS...: runs the demo in DIR in the background, its environment changed
@@ -79,8 +80,8 @@ awk '(NR == 1 && $3 < 296) || (NR > 1 && before >= 304) { bad = 1 } { before = $
 "$DEMO" --captur x.mp4 -h >"$WORK/help.out" 2>"$WORK/help.err" || fail "-h: exit code $?"
 grep -q "^usage: demo" "$WORK/help.out" || fail "-h: no usage line"
 grep -q "^  --capture FILE" "$WORK/help.out" || fail "-h: --capture not listed"
-version=$(sed -n 's/^project(Cylindrica VERSION \([0-9.]*\) .*/\1/p' "$SOURCE_DIR/CMakeLists.txt")
-[ -n "$version" ] || fail "no version in CMakeLists.txt's project()"
+version=$(sed -n 's/^version: \([0-9.]*\)$/\1/p' "$SOURCE_DIR/packaging/release.txt")
+[ -n "$version" ] || fail "no version in packaging/release.txt"
 "$DEMO" --version >"$WORK/version.out" || fail "--version: exit code $?"
 grep -qx "Cylindrica $version ([A-Za-z]*)" "$WORK/version.out" ||
   fail "--version printed '$(cat "$WORK/version.out")', expected 'Cylindrica $version (BUILD TYPE)'"
