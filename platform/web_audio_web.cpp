@@ -10,6 +10,10 @@ namespace {
 // chromium on Linux 1024-frame callbacks (23 ms), which a busy machine starves; 0.2 s gets its
 // largest, 8192 frames (186 ms), and about 0.5 s of output latency, which the picture follows.
 constexpr double outputBufferSeconds = 0.2;
+// How far two successive output timestamps may disagree on when the context's time 0 was heard
+// and still be trusted, in ms: a steady output's agree within a few, the first ones after a
+// resume differ by a callback buffer (186 ms).
+constexpr double stampAgreementMs = 20;
 
 // The browser's words for the last failure, or "" (what the script left in `text`).
 std::string reasonFrom(const char* text, const char* fallback) { return *text != '\0' ? text : fallback; }
@@ -43,16 +47,30 @@ bool makeAudioContext(int rate, std::string* reason) {
     audio.gain.connect(audio.context.destination);
     // Some browsers let a page play before any click: the music still waits for the page's.
     if (!(Module.cylindricaPage && Module.cylindricaPage.playing)) audio.context.suspend();
+    // A stamp is trusted once it and the stamp before it agree on when the context's time 0
+    // was heard (performanceTime - contextTime, within stampAgreementMs): the first stamps after
+    // a resume, and those around a gap in the output, name times that the output then does not
+    // keep, and a clock that followed them would run ahead, then stand still.
+    audio.stamp = null;
+    audio.stampTrusted = false;
     audio.heard = () => {
       const context = audio.context;
       const rendered = context.currentTime;
       if (context.getOutputTimestamp && context.state === 'running') {
         const stamp = context.getOutputTimestamp();
+        const last = audio.stamp;
+        if (!last || stamp.contextTime !== last.contextTime || stamp.performanceTime !== last.performanceTime) {
+          audio.stampTrusted = last !== null && stamp.contextTime > last.contextTime &&
+              Math.abs((stamp.performanceTime - stamp.contextTime * 1000) -
+                       (last.performanceTime - last.contextTime * 1000)) <= $4;
+          audio.stamp = stamp;
+        }
         const since = (performance.now() - stamp.performanceTime) / 1000;
         // A stamp is taken each time the context renders a callback buffer (baseLatency): one
         // from the future or past the rendered time is wrong. Two buffers without a stamp, the
         // output has stalled, and the sound with it: the time heard stands still.
-        if (stamp.contextTime > 0 && stamp.performanceTime > 0 && since >= 0 && stamp.contextTime <= rendered) {
+        if (audio.stampTrusted && stamp.contextTime > 0 && stamp.performanceTime > 0 && since >= 0 &&
+            stamp.contextTime <= rendered) {
           const stall = 2 * Math.max(context.baseLatency || 0, 128 / context.sampleRate);
           return Math.min(rendered, stamp.contextTime + Math.min(since, stall));
         }
@@ -61,7 +79,7 @@ bool makeAudioContext(int rate, std::string* reason) {
       return Math.max(0, rendered - (context.baseLatency || 0) - (context.outputLatency || 0));
     };
     return 1;
-  }, rate, text, sizeof text, outputBufferSeconds);
+  }, rate, text, sizeof text, outputBufferSeconds, stampAgreementMs);
   if (made == 0 && reason) *reason = reasonFrom(text, "no audio context");
   return made != 0;
 }

@@ -5,6 +5,7 @@
 # sink's monitor is recorded, and the recording is aligned with the decoded music (sound_check),
 # twice: throttled 4x with busy loops on every core, and throttled 6x. Each run must follow the
 # music without a gap or a skip, and its clock must keep 2.5 beats a second within 2 %.
+# The music is compared with data/mzk.mp3 of this tree (the site holds its data as scripts).
 # SITE is the web build's folder with node_modules installed beside this script (run.sh does
 # both); NATIVE_DEMO any native program (the shared scripts' argument); SOUND_TOOLS the folder
 # holding monitor_record and sound_check. The recordings' reports and the page's figures go to
@@ -35,7 +36,7 @@ play() {
     { cat "$run/play.out" >&2; fail "$name: the page did not play"; }
   stop_load
   stop_recording
-  "$SOUND_TOOLS/sound_check" "$site/data/mzk.mp3" "$WORK/monitor.raw" "$WORK/monitor.times" "$run/frames.log" \
+  "$SOUND_TOOLS/sound_check" "$here/../../data/mzk.mp3" "$WORK/monitor.raw" "$WORK/monitor.times" "$run/frames.log" \
     >"$WORK/check.txt" || fail "$name: sound_check failed"
   cp "$WORK/check.txt" "$run/check.txt"
   cp "$run/frames.log" "$out/frames_$name.log"
