@@ -4,6 +4,9 @@
 # facts of packaging/release.txt, and the texts written by hand say the same as those facts.
 #   tests/packaging/release_notes.sh SOURCE
 set -euo pipefail
+# Only the system's text tools run here: the sanitized test run's preloaded runtime is not
+# theirs (under it, coreutils' own leaks at exit fail them).
+unset LD_PRELOAD
 src="$(cd "${1:?usage: tests/packaging/release_notes.sh SOURCE}" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
