@@ -1,5 +1,5 @@
 // The web build's figures beside the native program's, in one run:
-//   node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime]...
+//   node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime|floor]...
 // SITE is the web build's page folder (build-web/web), NATIVE_BENCH the native benchmark
 // (build/bench/demo_bench). Needs tests/web's puppeteer-core (npm ci there) and Debian's chromium.
 // Measures:
@@ -19,6 +19,12 @@
 //   cputime   per frame, the CPU time of the renderer's main thread (Linux's schedstat, which
 //             counts only the time the thread ran: unlike the callback's duration it holds up
 //             while other work loads the machine), over 3 s per section
+//   floor     what the browser itself charges a frame and a WebGL call: an empty page with a
+//             1280x720 WebGL 2 canvas (its drawing kept, as the demo's) whose animation-frame
+//             callback clears it and makes N pairs of the show's commonest calls (a matrix
+//             uniform and a draw of a zero-area triangle, which the GPU process does not
+//             rasterize), for N = 0, 500 and 2000: the callback's median and the renderer's
+//             main-thread CPU a frame
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -40,7 +46,7 @@ for (let i = 0; i < argv.length; ++i) {
 }
 const [site, nativeBench, jsonOut] = positional;
 if (!site || !nativeBench) {
-  console.error('usage: node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime]...');
+  console.error('usage: node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime|floor]...');
   process.exit(2);
 }
 const wanted = (part) => only.length === 0 || only.includes(part);
@@ -285,6 +291,70 @@ if (wanted('cputime')) {
   }
 }
 
+// An empty WebGL 2 page making `pairs` pairs of calls each animation frame: its callback's median
+// (ms) and its renderer's main-thread CPU a frame (ms, schedstat) over 3 s, after 1 s to settle.
+async function floorFrame(pairs) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 720 });
+  await page.goto(server.url + 'index.html');
+  await page.evaluate((pairs) => {
+    document.body.innerHTML = '';
+    const canvas = document.createElement('canvas');
+    canvas.width = 1280;
+    canvas.height = 720;
+    document.body.append(canvas);
+    const gl = canvas.getContext('webgl2', { preserveDrawingBuffer: true });
+    const shader = (type, text) => {
+      const made = gl.createShader(type);
+      gl.shaderSource(made, text);
+      gl.compileShader(made);
+      return made;
+    };
+    const program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER, '#version 300 es\nuniform mat4 modelMat;\nin vec3 position;\n' +
+      'void main() { gl_Position = modelMat * vec4(position, 1.0); }'));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER, '#version 300 es\nprecision highp float;\nout vec4 color;\n' +
+      'void main() { color = vec4(1.0); }'));
+    gl.linkProgram(program);
+    gl.useProgram(program);
+    const matrix = gl.getUniformLocation(program, 'modelMat');
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(9), gl.STATIC_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 0, 0);
+    const values = new Float32Array(16);
+    window.callbacks = [];
+    const frame = () => {
+      const start = performance.now();
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      for (let k = 0; k < pairs; ++k) {
+        values[0] = k;
+        gl.uniformMatrix4fv(matrix, false, values);
+        gl.drawArrays(gl.TRIANGLES, 0, 3);
+      }
+      window.callbacks.push(performance.now() - start);
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }, pairs);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const before = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  const after = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
+  const callbacks = await page.evaluate((from) => window.callbacks.slice(from), before[1]);
+  await page.close();
+  return { callback_ms: median(callbacks), main_thread_ms: (after[0] - before[0]) / 1e6 / (after[1] - before[1]),
+    frames: after[1] - before[1] };
+}
+
+if (wanted('floor')) {
+  results.floor = { pairs: {} };
+  for (const pairs of [0, 500, 2000]) results.floor.pairs[pairs] = await floorFrame(pairs);
+  const { pairs: f } = results.floor;
+  results.floor.us_per_call = ((f[2000].main_thread_ms - f[0].main_thread_ms) / 4000) * 1000;
+  results.floor.load_average = loadAverage();
+}
+
 await browser.close();
 server.close();
 
@@ -335,4 +405,10 @@ if (results.cputime) {
 if (results.calls) {
   console.log('\n| section (beat) | calls into JavaScript a frame | WebGL calls a frame |\n|---|---|---|');
   for (const c of results.calls) console.log(`| ${c.section} (${c.beat}) | ${c.imports_per_frame} | ${c.webgl_per_frame} |`);
+}
+if (results.floor) {
+  const f = results.floor;
+  console.log(`\nan empty page (1280x720 WebGL 2 canvas), a frame: ${Object.entries(f.pairs).map(([n, p]) =>
+    `${n} pairs: callback ${fixed(p.callback_ms, 2)} ms, main thread ${fixed(p.main_thread_ms, 2)} ms (${p.frames} frames)`).join('; ')}; ` +
+    `${fixed(f.us_per_call, 2)} us a WebGL call (load ${f.load_average})`);
 }

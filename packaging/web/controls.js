@@ -48,6 +48,7 @@
     function show() {
       if (body.dataset.state !== 'playing') return;
       bar.classList.add('shown');
+      renderBeat();
       clearTimeout(hideTimer);
       hideTimer = setTimeout(hide, idleMs);
     }
@@ -58,14 +59,33 @@
     }
     const shown = () => bar.classList.contains('shown');
 
+    // The seek bar and the time follow the beat drawn, but a frame writes to the page only what it
+    // changes (the bar moves in steps of 0.1 %, the time once a second), and nothing while the
+    // controls are hidden: show() brings them up to date. A frame then costs the page no style,
+    // layout or accessibility work.
+    const written = { share: '', time: '', now: '' };
+    function renderBeat() {
+      const share = `${Math.round((1000 * shownBeat) / timeline.beats) / 10}%`;
+      if (share !== written.share) {
+        played.style.width = share;
+        handle.style.left = share;
+        written.share = share;
+      }
+      const text = `${clock(shownBeat)} / ${total} · ${partAt(shownBeat)}`;
+      if (text !== written.time) {
+        time.textContent = text;
+        seek.setAttribute('aria-valuetext', `${clock(shownBeat)} of ${total}, ${partAt(shownBeat)}`);
+        written.time = text;
+      }
+      const now = String(Math.floor(shownBeat));
+      if (now !== written.now) {
+        seek.setAttribute('aria-valuenow', now);
+        written.now = now;
+      }
+    }
     function showBeat(beat) {
       shownBeat = Math.min(Math.max(beat, 0), timeline.beats);
-      const share = `${(100 * shownBeat) / timeline.beats}%`;
-      played.style.width = share;
-      handle.style.left = share;
-      time.textContent = `${clock(shownBeat)} / ${total} · ${partAt(shownBeat)}`;
-      seek.setAttribute('aria-valuenow', String(Math.floor(shownBeat)));
-      seek.setAttribute('aria-valuetext', `${clock(shownBeat)} of ${total}, ${partAt(shownBeat)}`);
+      if (shown() || dragging) renderBeat();
     }
 
     function seekTo(beat) {
@@ -180,7 +200,7 @@
     window.addEventListener('keydown', show, true);
 
     seek.setAttribute('aria-valuemax', String(timeline.beats));
-    showBeat(0);
+    renderBeat();
     body.classList.toggle('muted', muted);
     return {
       idleMs,

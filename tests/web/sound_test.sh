@@ -76,9 +76,14 @@ play() {
 }
 
 # Both runs are made and reported, then judged. With busy loops on every core the browser's
-# audio chain (its audio service and the sound server, at the busy loops' priority here) still
-# falls silent for seconds at a time, which the program's side cannot bridge: that run is
-# reported until it holds.
+# audio chain still falls silent for seconds at a time, and the context's clock stops with it:
+# the thread of chromium's audio service that feeds the sound server runs at the busy loops'
+# priority, in one scheduling group with chromium's GPU process, which rasterizes every frame on
+# the CPU (SwiftShader) at a higher priority, and it waits runnable for up to 2 s. Raised to the
+# GPU process's priority by hand it keeps the clock at 2.5 beats a second, and what is left is
+# the sound server's own: under the same load the native program through the same server has
+# gaps too (tests/e2e/sound_server_sync.sh reports them). Nothing in the page feeds that chain,
+# so that run is reported, not judged.
 failed=()
 play 4x_loaded 4 reported loaded
 play 6x 6 judged
