@@ -91,7 +91,8 @@ describe('refusals', () => {
     // program's refusal from where it stops quoting the value
     ['?start=abc', ['--start', 'abc'], 'start=abc: ', "--start: 'abc' is "],
     ['?start=400', ['--start', '400'], 'start=400: ', "--start: '400' is "],
-    ['?beat=-3', ['--start', '-3'], 'beat=-3: ', "--start: '-3' is "],
+    ['?beat=-3', ['--still', '-3'], 'beat=-3: ', "--still: '-3' is "],
+    ['?beat=400', ['--still', '400'], 'beat=400: ', "--still: '400' is "],
     ['?res=12x', ['--res', '12', ''], 'res=12x: ', '--res: '],
     ['?res=0x180', ['--res', '0', '180'], 'res=0x180: ', '--res: '],
   ];
