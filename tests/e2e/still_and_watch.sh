@@ -2,8 +2,8 @@
 # --still 264 --watch --windowed (the third greeting under its look, post_end.frag), in a copy of
 # the data folder: one frame is drawn, without a sound device, and the window stays; the look
 # saved as a flat magenta is drawn again and shows, a resize draws it again, and while nothing
-# changes the program draws nothing (a few frames in all, not a loop's hundreds). Escape ends it
-# with 0. --still at the end of the demo, or with --loop, is refused with 10.
+# changes the program draws nothing (a few frames in all, not a loop's hundreds). Space and the
+# arrows do nothing; Escape ends it with 0. --still at the end of the demo, or with --loop, is refused with 10.
 source "$(dirname "$0")/lib/common.bash" "$@"
 source "$(dirname "$0")/lib/pictures.bash"
 start_display
@@ -42,7 +42,8 @@ poll 60 or_exited frames_over "$before" || fail "the still was not drawn again a
 [ "$(frames)" -le 8 ] || fail "$(frames) frames drawn for one still, a look saved once and a resize"
 demo_exited && fail "the program ended"
 
-press "$window" Escape
+# The music's keys, without music, do nothing; Escape ends the still.
+press "$window" space Left Down Escape
 wait_demo 60
 [ "$DEMO_CODE" = 0 ] || fail "exit code $DEMO_CODE after Escape"
 
