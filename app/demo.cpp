@@ -10,6 +10,7 @@
 #endif
 #include "app/option_table.h"
 #include "app/data_folder.h"
+#include "app/still.h"
 #include "app/viewer.h"
 #include "show/exit_codes.h"
 #include "show/globals.h"
@@ -40,6 +41,10 @@ int runDemo(int argc, char** argv) {
   if (timelineEntry(line.startBeat).quit) {
     return refuse("--start: '" + beatText(line.startBeat) + "' is at or past the end of the demo");
   }
+  const bool still = line.stillBeat != noStillBeat;
+  if (still && timelineEntry(line.stillBeat).quit) {
+    return refuse("--still: '" + beatText(line.stillBeat) + "' is at or past the end of the demo");
+  }
   screenWidth = line.width;
   screenHeight = line.height;
   const bool capture = !line.captureFile.empty();
@@ -48,6 +53,9 @@ int runDemo(int argc, char** argv) {
   }
   if (const char* option = viewerOnlyOption(line)) {
     return refuse(std::string(option) + ": applies to playing only, not to --capture");
+  }
+  if (const char* option = notWithStillOption(line)) {
+    return refuse(std::string(option) + ": does not apply to --still; its value is the beat drawn");
   }
 #if DEMO_CAPTURE
   if (capture) {
@@ -62,5 +70,5 @@ int runDemo(int argc, char** argv) {
   if (const int failure = enterDataFolder()) return failure;
 #endif
 
-  return runViewer(line);
+  return still ? showStill(line) : runViewer(line);
 }

@@ -24,16 +24,19 @@ const Option options[] = {
     {.name = "--vsync", .field = &CommandLine::vsync,
      .help = "wait for the display at every frame (default: draw as fast as possible)"},
     {.name = "--start", .value = "BEAT", .kind = Kind::Beat, .field = &CommandLine::startBeat, .max = demoBeats,
-     .typed = Typed::Start, .expected = beatExpected,
+     .withStill = false, .typed = Typed::Start, .expected = beatExpected,
      .help = "start at this beat, {min} to {max}, fractions allowed (default {default})"},
     {.name = "--watch", .field = &CommandLine::watch, .applies = Applies::ViewerOnly,
      .help = "rebuild a shader or reload a caption picture as soon as its file is saved;\n"
              "a failed shader keeps its last good build; the title shows the beat and bar"},
     {.name = "--loop", .value = "A B", .kind = Kind::BeatRange,
      .field = FieldPair<double>{&CommandLine::loopStart, &CommandLine::loopEnd}, .max = demoBeats,
-     .applies = Applies::ViewerOnly,
+     .applies = Applies::ViewerOnly, .withStill = false,
      .expected = "a range of beats (A B, {min} <= A < B <= {max}, fractions allowed, such as 200 204)",
      .help = "play beats A to B over and over, {min} <= A < B <= {max}"},
+    {.name = "--still", .value = "BEAT", .kind = Kind::Beat, .field = &CommandLine::stillBeat, .max = demoBeats,
+     .applies = Applies::ViewerOnly, .expected = beatExpected,
+     .help = "draw this beat once, {min} to {max}, no music, and keep it until the window is closed"},
     {.name = "--capture", .value = "FILE", .kind = Kind::File, .field = &CommandLine::captureFile,
      .expected = "a file name for the video",
      .help = "render to a video file through ffmpeg instead of playing, no sound device:\n"
@@ -145,4 +148,12 @@ const char* captureOnlyOption(const CommandLine& line) {
 
 const char* viewerOnlyOption(const CommandLine& line) {
   return line.captureFile.empty() ? nullptr : firstGiven(line, Applies::ViewerOnly);
+}
+
+const char* notWithStillOption(const CommandLine& line) {
+  if (line.stillBeat == noStillBeat) return nullptr;
+  for (const Option& row : options) {
+    if (!row.withStill && given(row, line)) return row.name;
+  }
+  return nullptr;
 }

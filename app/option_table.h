@@ -31,9 +31,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int width, int h
 // --supersample, --renderers, --share, in this order) whose value is not its default; else null.
 const char* captureOnlyOption(const CommandLine& line);
 
-// With --capture: the first of the options that apply to playing only (--watch, --loop) that is
-// given; else null.
+// With --capture: the first of the options that apply to playing only (--watch, --loop, --still)
+// that is given; else null.
 const char* viewerOnlyOption(const CommandLine& line);
+
+// With --still: the first of the options that name the beats played (--start, --loop) that is
+// given; else null.
+const char* notWithStillOption(const CommandLine& line);
 
 // Every option, one line each, then the keys (option_help.cpp).
 std::string helpText();
@@ -80,6 +84,7 @@ struct Option {
   int min = 0;
   int max = 0;               // of a beat: the demo's end, for the help (the caller refuses a start past it)
   Applies applies = Applies::Always;
+  bool withStill = true;     // false: refused together with --still
   Typed typed = Typed::NotKept;
   const char* expected = "";
   const char* help = "";     // wraps to lines of helpWidth at most; '\n' breaks a line where it stands

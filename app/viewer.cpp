@@ -11,6 +11,7 @@
 #include "show/startup.h"
 #include "show/timeline.h"
 #include "platform/host.h"
+#include "platform/page.h"
 
 namespace {
 
@@ -72,12 +73,11 @@ bool viewerStep(Viewer& viewer) {
   viewer.beat = beat;
   viewer.clockRead = clockRead;
   logFrame(clockRead, swapped, beat, aheadBytes);
-  platform::frameDrawn(beat);
+  platform::page::frameDrawn(beat);
   return true;
 }
 
 int runViewer(const CommandLine& line) {
-  if (platform::hostWantsStill()) return drawStill(line);
   // A page's loop outlives this call.
   static Viewer viewer;
   if (const int failure = startViewer(line, viewer)) return failure;
@@ -90,14 +90,4 @@ int runViewer(const CommandLine& line) {
       },
       &viewer);
   return viewer.exitCode;
-}
-
-int drawStill(const CommandLine& line) {
-  StartupConfig config;
-  config.window = WindowKind::Windowed;
-  config.music = false;
-  if (const int failure = startUp(config)) return failure;
-  drawFrameAt(line.startBeat);
-  platform::stillDrawn();
-  return 0;
 }

@@ -36,15 +36,11 @@ int startViewer(const CommandLine& line, Viewer& viewer);
 // One pass of the loop: the next message, dispatched to the window, or else a frame (the watch
 // polled when due, the clock read ahead by the lead; at or past the loop's end the music sought
 // back to the loop's start and read again; the frame drawn and swapped, the lead, the last frame
-// and the frame log updated, the host told). False once the quit message has been taken:
+// and the frame log updated, the page told). False once the quit message has been taken:
 // viewer.exitCode is then the run's exit code.
 bool viewerStep(Viewer& viewer);
 
 // Plays the demo: startViewer, then viewerStep for as long as the host's frame loop runs (on the
 // desktop until it returns false; a page's loop goes on after this returns, and "play again"
-// starts the music anew). A host that asks for a still gets drawStill instead. The exit code.
+// starts the music anew). The exit code.
 int runViewer(const CommandLine& line);
-
-// One picture: the start beat drawn once in the window and presented, with no music and no
-// loop (a page's link to a moment). 0, or the exit code of the failed start-up step.
-int drawStill(const CommandLine& line);

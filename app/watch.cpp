@@ -76,9 +76,11 @@ void applyChanges(const std::vector<std::string>& changed, const WatchActions& a
   }
 }
 
-void Watch::pollWhenDue(Time now) {
-  if (polled_ && now - lastPoll_ < watchInterval) return;
+bool Watch::pollWhenDue(Time now) {
+  if (polled_ && now - lastPoll_ < watchInterval) return false;
   polled_ = true;
   lastPoll_ = now;
-  applyChanges(poll_.changed(), actions_);
+  const std::vector<std::string> changed = poll_.changed();
+  applyChanges(changed, actions_);
+  return !changed.empty();
 }

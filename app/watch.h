@@ -39,8 +39,9 @@ class Watch {
   using Time = std::chrono::steady_clock::time_point;
   Watch(platform::FilePoll poll, WatchActions actions) : poll_(std::move(poll)), actions_(std::move(actions)) {}
   // At the first call, and then once watchInterval has passed since the last poll: polls the
-  // files and applies their changes. Otherwise nothing (no file is touched).
-  void pollWhenDue(Time now);
+  // files and applies their changes. Otherwise nothing (no file is touched). True when a file
+  // had changed.
+  bool pollWhenDue(Time now);
 
  private:
   platform::FilePoll poll_;

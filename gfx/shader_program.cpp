@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/page.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ int compileShaderFile(const char* path, GLenum type, GLuint* outShader) {
   const SourceRead read = readShaderSource(path, &source);
   if (read == SourceRead::Unopened) {
     std::printf("Error: could not open shader file.\n");
+    platform::page::shaderFailed("Error: could not open shader file.");
     return -1;
   }
   if (read != SourceRead::Read) return -1;
@@ -146,6 +148,7 @@ int compileShaderFile(const char* path, GLenum type, GLuint* outShader) {
   if (!compiles(shader, source)) {
     std::fprintf(stderr, "Error when creating a shader \n");
     printFullLog(shader, false);
+    platform::page::shaderFailed("Error when creating a shader");
     result = -1;
   }
   return result;
@@ -175,6 +178,7 @@ int ShaderProgram::link(GLuint vertexShader, GLuint fragmentShader, GLuint* outP
     result = -1;
     std::fprintf(stderr, "Error when creating a shader program \n");
     printFullLog(id, true);
+    platform::page::shaderFailed("Error when creating a shader program");
   }
   printBuildReport(id);
   // Published also after a failed link: the handle of the unlinked program.

@@ -1,4 +1,4 @@
-// A desktop process: the frame loop is the process's own.
+// A desktop process: the loops are the process's own.
 #include "platform/host.h"
 
 namespace platform {
@@ -8,8 +8,9 @@ void runFrameLoop(FrameStep step, PlayAgain, void* context) {
   }
 }
 
-bool hostWantsStill() { return false; }
-void stillDrawn() {}
-void frameDrawn(double) {}
+void holdStill(FrameStep step, void* context) {
+  while (step(context)) {
+  }
+}
 
 }  // namespace platform

@@ -42,6 +42,10 @@ bool translate(const SDL_Event& event, Message& out) {
         out.kind = MessageKind::Close;
         return true;
       }
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        out.kind = MessageKind::Exposed;
+        return true;
+      }
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         out.kind = MessageKind::Size;
         out.width = event.window.data1;
@@ -54,6 +58,7 @@ bool translate(const SDL_Event& event, Message& out) {
       out.key = keyCodeOf(event.key.keysym.sym);
       if (out.key == keySpace && event.key.repeat) out.key = keyNone;  // a held Space toggles once
       out.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+      if (out.key == keyReturn && out.alt && !altEnterReachesWindow()) out.key = keyNone;
       return true;
     default:
       return false;
@@ -91,6 +96,26 @@ bool peekMessage(Message& out) {
     return true;
   }
   return false;
+}
+
+bool waitMessage(Message& out, int timeoutMs) {
+  const std::uint32_t start = SDL_GetTicks();
+  while (!peekMessage(out)) {
+    if (!windowing().videoUp) return false;
+    int left = -1;
+    if (timeoutMs >= 0) {
+      const std::uint32_t waited = SDL_GetTicks() - start;
+      if (waited >= static_cast<std::uint32_t>(timeoutMs)) return false;
+      left = timeoutMs - static_cast<int>(waited);
+    }
+    SDL_Event event;
+    if ((left < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, left)) == 0) {
+      if (left < 0) return false;  // SDL's error: nothing will come
+      continue;                    // the time is up, unless a message was posted meanwhile
+    }
+    if (translate(event, out)) return true;
+  }
+  return true;
 }
 
 void dispatchMessage(const Message& message) {

@@ -1,9 +1,9 @@
 #pragma once
-// The browser's Web Audio under a page's music (the browser's build only). The page's script
-// finds it in Module.cylindricaAudio: `context` (the audio context, which the page resumes
-// inside the viewer's click, key or touch), `buffer` (the whole decoded track, an AudioBuffer)
-// and `source` (the AudioBufferSourceNode playing it, if any). The browser's audio thread plays
-// the track: nothing of the page's main thread runs for the sound.
+// The browser's Web Audio under a page's music (the browser's build only), kept in
+// Module.cylindricaAudio, the program's own: `context` (the audio context, resumed inside the
+// viewer's click, key or touch), `buffer` (the whole decoded track, an AudioBuffer) and `source`
+// (the AudioBufferSourceNode playing it, if any). The browser's audio thread plays the track:
+// nothing of the page's main thread runs for the sound.
 #include <cstdint>
 #include <string>
 
@@ -11,7 +11,7 @@ namespace platform::web {
 
 // Makes the page's audio context at `rate` Hz (or at the browser's own rate where it refuses
 // that one: the browser then resamples the track), asking for large output buffers (a
-// latencyHint of 0.2 s); it stays suspended until the page plays. False, with the reason, when
+// latencyHint of 0.2 s); it stays suspended until resumeAudio. False, with the reason, when
 // the browser has no Web Audio.
 bool makeAudioContext(int rate, std::string* reason);
 // Hands the track to the browser: `frames` sample frames at `rate` Hz, the first
@@ -33,6 +33,10 @@ void stopTrack();
 // is missing or wrong, the context's current time less its base and output latencies. Never ahead of the
 // context's current time.
 double heardTime();
+// The page plays (the viewer's click, key or touch, being handled now): resumes the context
+// at once, should it be suspended (Safari refuses a resume that comes later); one made after
+// this is not suspended.
+void resumeAudio();
 // Silences the output, or lets it be heard again: a gain of 0 or 1 between every source played
 // and the context's destination. The track and the clock go on as before. Kept for a context
 // made later.

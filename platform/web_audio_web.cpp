@@ -46,7 +46,7 @@ bool makeAudioContext(int rate, std::string* reason) {
     audio.gain.gain.value = audio.muted ? 0 : 1;
     audio.gain.connect(audio.context.destination);
     // Some browsers let a page play before any click: the music still waits for the page's.
-    if (!(Module.cylindricaPage && Module.cylindricaPage.playing)) audio.context.suspend();
+    if (!audio.playing) audio.context.suspend();
     // A stamp is trusted once it and the stamp before it agree on when the context's time 0
     // was heard (performanceTime - contextTime, within stampAgreementMs): the first stamps after
     // a resume, and those around a gap in the output, name times that the output then does not
@@ -150,6 +150,15 @@ double heardTime() {
   return EM_ASM_DOUBLE({
     const audio = Module.cylindricaAudio;
     return audio && audio.heard ? audio.heard() : 0;
+  });
+}
+
+void resumeAudio() {
+  EM_ASM({
+    Module.cylindricaAudio = Module.cylindricaAudio || {};
+    const audio = Module.cylindricaAudio;
+    audio.playing = true;
+    if (audio.context && audio.context.state !== 'running') audio.context.resume();
   });
 }
 

@@ -25,6 +25,7 @@ enum class MessageKind {
   None,
   Create,   // sent once while createWindow runs; createParam is the creator's parameter
   Size,     // client size changed: width, height
+  Exposed,  // the window's picture must be drawn again (uncovered, restored, shown)
   Close,    // the user asked to close the window (close button, Alt+F4, desktop quit)
   Destroy,  // the window is being destroyed
   KeyDown,  // key pressed or auto-repeated: key, alt
@@ -127,6 +128,9 @@ class ObservedPresents {
 // Message queue. peekMessage never blocks and returns at most one message: the window
 // system's first, then those the host posted (postHostMessage), then a posted quit.
 bool peekMessage(Message& out);
+// As peekMessage, but waits up to `timeoutMs` ms (a negative one: for ever) for a message, asleep
+// meanwhile. False when none came in time, and at once when there is no window system to wait on.
+bool waitMessage(Message& out, int timeoutMs);
 void dispatchMessage(const Message& message);   // calls the window's proc
 // A request of the host's own controls (a page's buttons and keys), queued for the window as
 // if the window system had sent it: a KeyDown or a Seek. Dropped while there is no window.

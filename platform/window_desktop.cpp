@@ -8,6 +8,8 @@ namespace platform {
 
 WindowSpec windowAsShown(const WindowSpec& spec) { return spec; }
 
+bool altEnterReachesWindow() { return true; }
+
 void setTitle(Window* window, const char* title) { SDL_SetWindowTitle(window->sdl, title); }
 
 }  // namespace platform

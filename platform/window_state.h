@@ -37,6 +37,9 @@ WindowingState& windowing();
 // The window `spec` asks for as this system shows it: as asked on a desktop; in a page, the
 // canvas (window_desktop.cpp, window_web.cpp).
 WindowSpec windowAsShown(const WindowSpec& spec);
+// Whether Alt+Enter reaches the window as a key (its proc's fullscreen toggle): on a desktop; a
+// page has its own fullscreen, its F key and button (window_desktop.cpp, window_web.cpp).
+bool altEnterReachesWindow();
 
 // A context for the window with the GL attributes as set, made current. Null with SDL's reason
 // when it cannot be made or made current; the window's context, if any, is then current again.

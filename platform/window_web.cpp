@@ -10,6 +10,9 @@ WindowSpec windowAsShown(const WindowSpec& spec) {
   return WindowSpec{spec.title, spec.width, spec.height, false, false, spec.proc, spec.createParam};
 }
 
+// The page's F key and button are its fullscreen; the program's Alt+Enter toggle would fight them.
+bool altEnterReachesWindow() { return false; }
+
 // The tab keeps the page's own title.
 void setTitle(Window*, const char*) {}
 

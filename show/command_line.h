@@ -10,6 +10,8 @@
 
 // --end not given: a capture runs on until the timeline ends.
 inline constexpr double noEndBeat = std::numeric_limits<double>::infinity();
+// --still not given: the demo plays.
+inline constexpr double noStillBeat = -1.0;
 
 // The limits named below are the capture's (capture/capture_options.h) and the table's.
 struct CommandLine {
@@ -31,6 +33,7 @@ struct CommandLine {
   bool watch = false;        // --watch: rebuild shaders and reload caption pictures when their files change
   double loopStart = 0.0;    // --loop A B: play beats [A, B) over and over, 0 <= A < B <= demoBeats;
   double loopEnd = 0.0;      //   loopEnd 0: no loop
+  double stillBeat = noStillBeat;  // --still BEAT: only this beat drawn, no music, until the window is closed
   bool help = false;         // --help or -h anywhere: print helpText() and exit 0
   bool version = false;      // --version anywhere (and no --help): print versionText() and exit 0
   bool valid = true;         // false: `error` names the option and the value at fault

@@ -21,6 +21,8 @@ void toggleFullscreen(platform::Window* window) {
 }
 
 void keyDown(platform::Window* window, const platform::Message& message) {
+  // Without music (a still) the keys that move or pause it do nothing.
+  if (!musicStream && message.key != platform::keyEscape && message.key != platform::keyReturn) return;
   switch (message.key) {
     case platform::keyEscape: platform::postQuitMessage(0); break;
     case platform::keyLeft: seekBy(shortSeekBytes); break;
@@ -71,7 +73,7 @@ std::intptr_t windowProc(platform::Window* window, const platform::Message& mess
       contextRestored(window);
       break;
     case MessageKind::Seek:
-      seekMusic(startPosition(message.beat));
+      if (musicStream) seekMusic(startPosition(message.beat));
       break;
     default:
       break;

@@ -350,8 +350,8 @@ TEST(CommandLine, UnknownOptionWarning) {
 
 TEST(CommandLine, HelpListsEveryOptionOnItsOwnLineAndTheKeys) {
   const std::string help = helpText();
-  for (const char* option : {"--res", "--windowed", "--vsync", "--start", "--capture", "--fps", "--end", "--crf",
-                             "--preset", "--supersample", "--renderers", "--share", "--help", "--version"}) {
+  for (const char* option : {"--res", "--windowed", "--vsync", "--start", "--still", "--capture", "--fps", "--end",
+                             "--crf", "--preset", "--supersample", "--renderers", "--share", "--help", "--version"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Escape", "Left", "Up", "Right", "Down", "Alt+Enter", "Alt+F4"}) EXPECT_NE(help.find(key), std::string::npos) << key;
@@ -498,6 +498,48 @@ TEST(CommandLine, WatchAndLoop) {
                             "\n  Space         pause / resume"}) {
     EXPECT_NE(help.find(entry), std::string::npos) << entry;
   }
+}
+
+// --still BEAT: its beat, its refusals word for word, the options refused with it and the
+// viewer-only check.
+TEST(CommandLine, Still) {
+  const std::string expected = "a beat (a number from 0 on, such as 96 or 100.5)";
+  const struct {
+    std::vector<const char*> args;
+    const char* error;  // "" when valid
+    double stillBeat;
+    const char* notWithStill;  // notWithStillOption, or null
+    const char* viewerOnly;    // viewerOnlyOption, or null
+  } cases[] = {
+      {{"demo"}, "", noStillBeat, nullptr, nullptr},
+      {{"demo", "--still", "262.5", "--watch", "--windowed"}, "", 262.5, nullptr, nullptr},
+      {{"demo", "--still=0"}, "", 0.0, nullptr, nullptr},
+      {{"demo", "--still", "300", "--start", "0"}, "", 300.0, nullptr, nullptr},  // --start at its default
+      {{"demo", "--still", "20", "--start", "8"}, "", 20.0, "--start", nullptr},
+      {{"demo", "--loop", "8", "16", "--still", "20"}, "", 20.0, "--loop", nullptr},
+      {{"demo", "--start", "8", "--loop", "8", "16"}, "", noStillBeat, nullptr, nullptr},
+      {{"demo", "--capture", "x.mp4", "--still", "20"}, "", 20.0, nullptr, "--still"},
+      {{"demo", "--still", "-3"}, "--still: '-3' is not ", 0, nullptr, nullptr},
+      {{"demo", "--still", "soon"}, "--still: 'soon' is not ", 0, nullptr, nullptr},
+      {{"demo", "--still"}, "--still: missing ", 0, nullptr, nullptr},
+      {{"demo", "--stil", "20"}, "--stil: unknown option; did you mean --still?", 0, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
+    SCOPED_TRACE(line.error);
+    const std::string error = c.error;
+    EXPECT_EQ(line.valid, error.empty());
+    if (!line.valid) {
+      EXPECT_EQ(line.error, error.ends_with("not ") || error.ends_with("missing ") ? error + expected : error);
+      continue;
+    }
+    EXPECT_EQ(line.stillBeat, c.stillBeat);
+    EXPECT_STREQ(notWithStillOption(line), c.notWithStill);
+    EXPECT_STREQ(viewerOnlyOption(line), c.viewerOnly);
+  }
+  EXPECT_NE(helpText().find("\n  --still BEAT      draw this beat once, 0 to 304, no music, and keep it until the "
+                            "window is closed\n"),
+            std::string::npos);
 }
 
 // round(beat x 70560), then down to a whole 4-byte sample frame.

@@ -12,8 +12,11 @@
 //   context  "ok"; "lost" while the browser has taken the canvas's WebGL context away (the
 //            music plays on, nothing is drawn); "gone" when it has not come back within
 //            lostWait ms (the page says to reload)
-// The address's options, named as the program's: start=BEAT, res=WxH (the size of the pictures
-// drawn; by default the window's size in device pixels, at most 1920x1080), beat=BEAT (a still).
+// The address's options, passed on to the program: start=BEAT (its --start), res=WxH (its --res:
+// the size of the pictures drawn; by default the window's size in device pixels, at most
+// 1920x1080), beat=BEAT (its --still). The program and the page talk only through the channel
+// that platform/page.h declares: Module.cylindricaPage below, and the program's exported
+// Module._cylindrica_* functions.
 (function () {
   'use strict';
   const page = (window.cylindrica = { state: 'loading', beat: 0, paused: false, muted: false, idleMs: 0, message: '', context: 'ok' });
@@ -30,15 +33,10 @@
   const start = element('start');
   const again = element('again');
   let gestured = false;  // the viewer has clicked, tapped or pressed a key
-  // The program's lines for a shader that does not build (the compiler's log follows them on
-  // the console): the desktop program goes on without it; the page stops at start-up and shows
+  // What the program said of shaders that did not build, each once (the compiler's log follows on
+  // the console): the desktop program goes on without them; the page stops at start-up and shows
   // them.
-  const shaderFailure = /^(Error: could not open shader file|Error when creating a shader)/;
   const shaderLog = [];
-  const programLine = (text) => {
-    const line = text.trim();
-    if (shaderFailure.test(line) && !shaderLog.includes(line)) shaderLog.push(line);
-  };
   // True once the page has failed, now or before: what the program says after is ignored.
   const failedAtStart = () => {
     if (page.state !== 'failed' && shaderLog.length > 0) fail(shaderLog.join('\n'));
@@ -74,11 +72,11 @@
       args.push(...res.split('x'));
       fromAddress.push({ option: '--res', key: 'res', value: res });
     }
-    const key = still ? 'beat' : 'start';
+    const [key, option] = still ? ['beat', '--still'] : ['start', '--start'];
     const value = params.get(key);
     if (value !== null) {
-      args.push('--start', value);
-      fromAddress.push({ option: '--start', key, value });
+      args.push(option, value);
+      fromAddress.push({ option, key, value });
     }
     return args;
   }
@@ -106,16 +104,14 @@
     }
   }
 
-  // The program's audio context (platform/web_audio.h), resumed while the viewer's click, key or
-  // touch is being handled: some browsers (Safari) refuse a resume that comes later.
+  // Called while the viewer's click, key or touch is being handled: the program resumes its audio
+  // context at once, as some browsers (Safari) refuse a resume that comes later.
   function resumeSound() {
-    const context = Module.cylindricaAudio && Module.cylindricaAudio.context;
-    if (context && context.state !== 'running') context.resume();
+    Module._cylindrica_play();
   }
 
   function play() {
     resumeSound();
-    Module.cylindricaPage.playing = true;
     setState('playing');
     screen.hidden = true;
     canvas.focus();
@@ -133,7 +129,7 @@
     }
   }
 
-  // What the controls ask of the program: the same requests as its keys (platform/host_web.cpp).
+  // What the controls ask of the program: the same requests as its keys (platform/page.h).
   function togglePause() {
     if (page.state !== 'playing') return;
     Module._cylindrica_pressKey(keySpace);
@@ -258,10 +254,8 @@
   window.Module = {
     canvas,
     arguments: programArguments(),
-    // What the program tells the page (platform/host_web.cpp, platform/message_box_web.cpp).
+    // What the program tells the page, exactly the methods platform/page.h declares.
     cylindricaPage: {
-      playing: false,
-      still,
       ready() {
         if (failedAtStart()) return;
         if (gestured) {
@@ -280,7 +274,6 @@
         credits.hidden = false;
         again.hidden = false;
         screen.hidden = false;
-        this.playing = false;
         again.focus();
       },
       stillDrawn() {
@@ -294,6 +287,9 @@
       },
       failed(caption, text) {
         fail(inAddressTerms(text));
+      },
+      shaderFailed(text) {
+        if (!shaderLog.includes(text)) shaderLog.push(text);
       },
     },
     preRun: [() => {
@@ -315,14 +311,8 @@
     onAbort(what) {
       if (page.state !== 'failed') fail('The demo stopped: ' + what);
     },
-    print: (text) => {
-      console.log(text);
-      programLine(text);
-    },
-    printErr: (text) => {
-      console.warn(text);
-      programLine(text);
-    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
   };
   controls.applyMuted();
   window.cylindricaLoad.addScript(programFile[0]).then((ok) => {

@@ -64,13 +64,20 @@ describe('playing', () => {
     await page.close();
   });
 
-  test('ArrowUp seeks forward 6.25 beats', async () => {
+  test('Alt+Enter is left to the page, and ArrowUp seeks forward 6.25 beats', async () => {
     const page = await open(`?start=100&${small}`);
     await stateIs(page, ['waiting']);
     await page.mouse.click(320, 180);
     await page.waitForFunction(() => window.cylindrica.beat > 101, { timeout: 30000 });
     await recordFrames(page);
+    // The program's own fullscreen toggle would hide the cursor over the canvas; the step after
+    // the key's takes a frame.
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
     await page.waitForFunction(() => window.frames.length > 3);
+    assert.notEqual(await page.$eval('#canvas', (canvas) => getComputedStyle(canvas).cursor), 'none');
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null);
     await page.keyboard.press('ArrowUp');
     await page.waitForFunction(() => window.cylindrica.beat > 108, { timeout: 30000 });
     const frames = await page.evaluate(() => window.frames);
@@ -91,7 +98,8 @@ describe('refusals', () => {
     // program's refusal from where it stops quoting the value
     ['?start=abc', ['--start', 'abc'], 'start=abc: ', "--start: 'abc' is "],
     ['?start=400', ['--start', '400'], 'start=400: ', "--start: '400' is "],
-    ['?beat=-3', ['--start', '-3'], 'beat=-3: ', "--start: '-3' is "],
+    ['?beat=-3', ['--still', '-3'], 'beat=-3: ', "--still: '-3' is "],
+    ['?beat=400', ['--still', '400'], 'beat=400: ', "--still: '400' is "],
     ['?res=12x', ['--res', '12', ''], 'res=12x: ', '--res: '],
     ['?res=0x180', ['--res', '0', '180'], 'res=0x180: ', '--res: '],
   ];
