@@ -10,6 +10,7 @@
 #include "show/music.h"
 #include "show/startup.h"
 #include "show/timeline.h"
+#include "show/warm_up.h"
 #include "platform/host.h"
 #include "platform/page.h"
 
@@ -36,6 +37,7 @@ int startViewer(const CommandLine& line, Viewer& viewer) {
     config.startBeat = line.loopStart;
   }
   if (const int failure = startUp(config)) return failure;
+  if (platform::hostWantsWarmUp()) warmUpShow();
   openFrameLog();
   if (line.watch) {
     viewer.watch.emplace(platform::FilePoll(watchedFiles()), demoWatchActions());

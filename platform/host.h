@@ -20,8 +20,14 @@ void runFrameLoop(FrameStep step, PlayAgain again, void* context);
 
 // Keeps a still picture on show, drawn and presented before the call. The desktop: calls
 // step(context) until it returns false (each step waits for the window's next message, so the
-// process does not spin). The browser: returns at once without a step; the page's canvas keeps
-// the picture.
+// process does not spin). The browser: returns at once; the page's canvas keeps the picture, and
+// once a lost context has been given back an animation frame takes a step (which draws it anew).
 void holdStill(FrameStep step, void* context);
+
+// True where the GL builds each program's pipelines at its first draw, so that a part's first
+// frames would stall while the show plays (a browser's GPU process, which compiles a program
+// anew for each vertex layout, blending and target it meets): the viewer then draws the show
+// once before it starts. A desktop's driver builds programs when they are linked: false.
+bool hostWantsWarmUp();
 
 }  // namespace platform

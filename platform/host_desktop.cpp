@@ -13,4 +13,6 @@ void holdStill(FrameStep step, void* context) {
   }
 }
 
+bool hostWantsWarmUp() { return false; }
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/host.h"
 #include "platform/page.h"
 #include "platform/web_audio.h"
+#include "platform/window_state.h"
 
 namespace platform {
 namespace {
@@ -25,6 +26,19 @@ void animationFrame(void*) {
 
 void startLoop() { emscripten_set_main_loop_arg(animationFrame, nullptr, 0, 0); }
 
+// A still changes in a page only when a lost context is given back: an animation frame takes a
+// step then, which finds the ContextRestored message at once and draws the still anew.
+struct HeldStill {
+  FrameStep step = nullptr;
+  void* context = nullptr;
+};
+HeldStill held;
+
+void stillFrame(void*) {
+  const Window* window = windowing().window;
+  if (window && window->contextRestored && !held.step(held.context)) emscripten_cancel_main_loop();
+}
+
 }  // namespace
 
 void runFrameLoop(FrameStep step, PlayAgain again, void* context) {
@@ -33,7 +47,12 @@ void runFrameLoop(FrameStep step, PlayAgain again, void* context) {
   page::ready();
 }
 
-void holdStill(FrameStep, void*) {}
+void holdStill(FrameStep step, void* context) {
+  held = HeldStill{step, context};
+  emscripten_set_main_loop_arg(stillFrame, nullptr, 0, 0);
+}
+
+bool hostWantsWarmUp() { return true; }
 
 }  // namespace platform
 

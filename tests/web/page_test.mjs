@@ -279,6 +279,28 @@ describe('a lost WebGL context', () => {
     await page.close();
   });
 
+  test('a still is drawn again once the context is given back', async () => {
+    const page = await open(`?beat=100&${small}`);
+    await stateIs(page, ['still']);
+    assert.ok(await pictureSpread(page) > 0.1, 'the still before the loss');
+    await page.evaluate(() => {
+      window.contextLoss = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.contextLoss.loseContext();
+    });
+    await saidLost(page);
+    await page.evaluate(() => window.contextLoss.restoreContext());
+    await page.waitForFunction(() => window.cylindrica.context === 'ok', { timeout: 30000 });
+    // The picture comes back once the program has made its objects anew and drawn the beat.
+    const deadline = Date.now() + 60000;
+    let spread = 0;
+    while ((spread = await pictureSpread(page)) <= 0.1 && Date.now() < deadline) {
+      await page.waitForFunction(() => new Promise((resolve) => requestAnimationFrame(() => resolve(true))));
+    }
+    assert.ok(spread > 0.1, `${spread} of the still differs from its commonest colour after the restore`);
+    assert.equal(await page.evaluate(() => window.cylindrica.state), 'still');
+    await page.close();
+  });
+
   test('never given back, the page says to reload, and its button does', async () => {
     const page = await playingFrom100();
     await lose(page);
