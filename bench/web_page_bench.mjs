@@ -13,7 +13,7 @@
 //             does not matter), from NATIVE_BENCH in the same run
 //   llvmpipe  with sections: the native program's frame on llvmpipe at 1280x720 beside them
 //   profile   where the page's main thread spends a frame: a DevTools CPU profile of 2 s in
-//             sections 0, 4 and 6, self time by kind (the program's WebAssembly, emscripten's GL glue, the
+//             each section, self time by kind (the program's WebAssembly, emscripten's GL glue, the
 //             WebGL calls themselves, the rest)
 //   calls     per frame, the calls from the WebAssembly into JavaScript and the WebGL calls
 //   cputime   per frame, the CPU time of the renderer's main thread (Linux's schedstat, which
@@ -224,7 +224,7 @@ function selfTimeByKind(profile) {
 
 if (wanted('profile')) {
   results.profiles = [];
-  for (const [index, name, beat] of sections.filter(([index]) => [0, 4, 6].includes(index))) {
+  for (const [index, name, beat] of sections) {
     const page = await playing(`?start=${beat}&res=1280x720`);
     await playedFor(page, 1000);
     const session = await page.target().createCDPSession();

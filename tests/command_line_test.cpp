@@ -448,6 +448,19 @@ TEST(CommandLine, CaptureOnlyOption) {
   }
 }
 
+// The parse of ARGS. Where ERROR is given it must be the refusal, word for word: one that ends
+// in "not " or "missing " goes on with EXPECTED, what the option takes. True when it was valid.
+bool parsedAsExpected(const std::vector<const char*>& args, const std::string& error, const std::string& expected,
+                      CommandLine* line) {
+  *line = parseCommandLine(static_cast<int>(args.size()), args.data(), 1920, 1080);
+  SCOPED_TRACE(line->error);
+  EXPECT_EQ(line->valid, error.empty());
+  if (!line->valid) {
+    EXPECT_EQ(line->error, error.ends_with("not ") || error.ends_with("missing ") ? error + expected : error);
+  }
+  return line->valid;
+}
+
 // --watch and --loop A B: what they set, their refusals word for word, and the viewer-only check.
 TEST(CommandLine, WatchAndLoop) {
   const std::string expected = "a range of beats (A B, 0 <= A < B <= 304, fractions allowed, such as 200 204)";
@@ -479,15 +492,8 @@ TEST(CommandLine, WatchAndLoop) {
       {{"demo", "--wacth"}, "--wacth: unknown option; did you mean --watch?", false, 0, 0, nullptr},
   };
   for (const auto& c : cases) {
-    const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
-    SCOPED_TRACE(line.error);
-    const std::string error = c.error;
-    EXPECT_EQ(line.valid, error.empty());
-    if (!line.valid) {
-      // A refusal of a value ends with what was expected; the others are whole.
-      EXPECT_EQ(line.error, error.ends_with("not ") || error.ends_with("missing ") ? error + expected : error);
-      continue;
-    }
+    CommandLine line;
+    if (!parsedAsExpected(c.args, c.error, expected, &line)) continue;
     EXPECT_EQ(line.watch, c.watch);
     EXPECT_EQ(line.loopStart, c.loopStart);
     EXPECT_EQ(line.loopEnd, c.loopEnd);
@@ -525,14 +531,8 @@ TEST(CommandLine, Still) {
       {{"demo", "--stil", "20"}, "--stil: unknown option; did you mean --still?", 0, nullptr, nullptr},
   };
   for (const auto& c : cases) {
-    const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
-    SCOPED_TRACE(line.error);
-    const std::string error = c.error;
-    EXPECT_EQ(line.valid, error.empty());
-    if (!line.valid) {
-      EXPECT_EQ(line.error, error.ends_with("not ") || error.ends_with("missing ") ? error + expected : error);
-      continue;
-    }
+    CommandLine line;
+    if (!parsedAsExpected(c.args, c.error, expected, &line)) continue;
     EXPECT_EQ(line.stillBeat, c.stillBeat);
     EXPECT_STREQ(notWithStillOption(line), c.notWithStill);
     EXPECT_STREQ(viewerOnlyOption(line), c.viewerOnly);

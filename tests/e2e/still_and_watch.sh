@@ -13,14 +13,6 @@ look="$data/post_end.frag"
 # frames: the frames drawn so far (lines of the frame log).
 frames() { if [ -f "$WORK/frames.log" ]; then wc -l <"$WORK/frames.log"; else echo 0; fi; }
 frames_over() { [ "$(frames)" -gt "$1" ]; }
-# screen_is R G B: the window's mean colour is within 40 of R G B (0..255 each).
-screen_is() {
-  or_exited true
-  shot "$window" "$WORK/screen.png"
-  read -r r g b < <(convert "$WORK/screen.png" -scale '1x1!' -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)
-  [ $((r > $1 ? r - $1 : $1 - r)) -le 40 ] && [ $((g > $2 ? g - $2 : $2 - g)) -le 40 ] &&
-    [ $((b > $3 ? b - $3 : $3 - b)) -le 40 ]
-}
 
 DEMO_ENV="DEMO_FRAME_LOG=$WORK/frames.log" start_demo "$data" --still 264 --watch --windowed --res 320 180
 poll 60 or_exited frames_over 0 || fail "no frame was drawn"
@@ -33,7 +25,7 @@ before=$(frames)
 printf '#version 330 core\nout vec4 fragColor;\nvoid main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n' >"$look.new"
 mv "$look.new" "$look"
 poll 60 or_exited frames_over "$before" || fail "the saved look was not drawn"
-poll 60 screen_is 255 0 255 || fail "the flat magenta look never showed"
+poll 60 window_is "$window" 255 0 255 || fail "the flat magenta look never showed"
 output_has "^watch: post_end.frag: 1 program rebuilt" || fail "no report of the rebuilt look"
 
 before=$(frames)

@@ -23,14 +23,6 @@ void main() { fragColor = vec4($1, 1.0); }
 # solid_caption COLOUR: the caption picture as one opaque colour.
 solid_caption() { convert -size 64x36 "xc:$1" "PNG32:$caption.new.png" && mv "$caption.new.png" "$caption"; }
 
-# screen_is R G B: the window's mean colour is within 40 of R G B (0..255 each).
-screen_is() {
-  or_exited true
-  shot "$window" "$WORK/screen.png"
-  read -r r g b < <(convert "$WORK/screen.png" -scale '1x1!' -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)
-  [ $((r > $1 ? r - $1 : $1 - r)) -le 40 ] && [ $((g > $2 ? g - $2 : $2 - g)) -le 40 ] &&
-    [ $((b > $3 ? b - $3 : $3 - b)) -le 40 ]
-}
 reports() { grep -c "$1" "$WORK/demo.err" || true; }
 # settled COUNT: waits until the title (set a little more than once a second) has been set twice since
 # title_sets gave COUNT: the watch, which polls five times a second, has polled since.
@@ -43,7 +35,7 @@ poll 60 grep -Eq '"Demo FPS: [0-9]+ \| beat 26[4-7]\.[0-9] bar 66"' "$WORK/title
   fail "the title does not show the beat and bar: $(tail -1 "$WORK/titles.log")"
 
 flat_look "1.0, 0.0, 1.0"
-poll 60 screen_is 255 0 255 || fail "the flat magenta look never showed"
+poll 60 window_is "$window" 255 0 255 || fail "the flat magenta look never showed"
 demo_exited && fail "the program ended"
 
 save "$look" "#version 330 core
@@ -56,11 +48,11 @@ grep -A1 "^watch: post_end.frag: 1 of 1" "$WORK/demo.err" | tail -1 | grep -q "p
   fail "the report does not give the compiler's log for post_end.frag"
 settled "$(title_sets)"
 [ "$(reports 'kept the last good build')" = 1 ] || fail "the broken look was reported $(reports 'kept the last good build') times"
-screen_is 255 0 255 || fail "the picture changed after the broken save"
+window_is "$window" 255 0 255 || fail "the picture changed after the broken save"
 demo_exited && fail "the program ended after the broken save"
 
 flat_look "0.0, 1.0, 0.0"
-poll 60 screen_is 0 255 0 || fail "the mended look never showed"
+poll 60 window_is "$window" 0 255 0 || fail "the mended look never showed"
 
 save "$look" "#version 330 core
 uniform sampler2D renderedTexture;
@@ -69,15 +61,15 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(renderedTexture, uv).rgb, 1.0); }
 "
 solid_caption '#0000ff'
-poll 60 screen_is 0 0 255 || fail "the blue caption never showed"
+poll 60 window_is "$window" 0 0 255 || fail "the blue caption never showed"
 printf 'not a picture' >"$caption.new" && mv "$caption.new" "$caption"
 poll 60 output_has "^watch: Cannot decode caption picture \"Texts/txt-L3Normal255HQuillmarch.png\": .*; caption 3 keeps its last good picture" ||
   fail "no report of the undecodable caption"
 settled "$(title_sets)"
 [ "$(reports 'keeps its last good picture')" = 1 ] || fail "the caption was reported $(reports 'keeps its last good picture') times"
-screen_is 0 0 255 || fail "the picture changed after the undecodable caption"
+window_is "$window" 0 0 255 || fail "the picture changed after the undecodable caption"
 solid_caption '#ffff00'
-poll 60 screen_is 255 255 0 || fail "the yellow caption never showed"
+poll 60 window_is "$window" 255 255 0 || fail "the yellow caption never showed"
 
 press "$window" Escape
 wait_demo 60
