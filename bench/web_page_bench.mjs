@@ -1,5 +1,5 @@
 // The web build's figures beside the native program's, in one run:
-//   node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime|floor]...
+//   node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime|split|floor]...
 // SITE is the web build's page folder (build-web/web), NATIVE_BENCH the native benchmark
 // (build/bench/demo_bench). Needs tests/web's puppeteer-core (npm ci there) and Debian's chromium.
 // Measures:
@@ -19,6 +19,10 @@
 //   cputime   per frame, the CPU time of the renderer's main thread (Linux's schedstat, which
 //             counts only the time the thread ran: unlike the callback's duration it holds up
 //             while other work loads the machine), over 3 s per section
+//   split     the callback's WebAssembly against its WebGL calls: per section, 3 s of play as it is,
+//             then 3 s with the WebGL calls that return nothing (draws, uniforms, bindings, state)
+//             made into empty functions (the picture is then wrong; creations and queries still
+//             run): the callback's mean and the renderer main thread's CPU a frame, both ways
 //   floor     what the browser itself charges a frame and a WebGL call: an empty page with a
 //             1280x720 WebGL 2 canvas (its drawing kept, as the demo's) whose animation-frame
 //             callback clears it and makes N pairs of the show's commonest calls (a matrix
@@ -46,7 +50,7 @@ for (let i = 0; i < argv.length; ++i) {
 }
 const [site, nativeBench, jsonOut] = positional;
 if (!site || !nativeBench) {
-  console.error('usage: node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime|floor]...');
+  console.error('usage: node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime|split|floor]...');
   process.exit(2);
 }
 const wanted = (part) => only.length === 0 || only.includes(part);
@@ -74,8 +78,9 @@ function sizes() {
 
 // In the page before its script: every animation-frame callback timed ([start, ms]); with
 // `counting`, the calls from the WebAssembly into JavaScript (every import of the module) and
-// the WebGL calls, each callback's counts noted with it.
-function instrument(counting) {
+// the WebGL calls, each callback's counts noted with it; with `splitting`, the WebGL methods that
+// return nothing can be made empty (window.emptyWebGL).
+function instrument(counting, splitting) {
   window.callbacks = [];
   window.calls = { imports: 0, webgl: 0 };
   if (counting) {
@@ -100,6 +105,18 @@ function instrument(counting) {
       proto[name] = function (...args) { ++window.calls.webgl; return method.apply(this, args); };
     }
   }
+  if (splitting) {
+    // Methods that return nothing, made empty while window.emptyWebGL is set.
+    const proto = WebGL2RenderingContext.prototype;
+    const empty = /^(draw|uniform|bind|vertexAttrib|enable|disable|clear|viewport|bufferData|bufferSubData|blend|depth|cull|active|colorMask|scissor|pixelStorei|texParameter|texImage2D|useProgram|framebuffer|readBuffer|drawBuffers|delete)/;
+    window.emptyWebGL = false;
+    for (const name of Object.getOwnPropertyNames(proto)) {
+      const descriptor = Object.getOwnPropertyDescriptor(proto, name);
+      if (typeof descriptor.value !== 'function' || !empty.test(name)) continue;
+      const method = descriptor.value;
+      proto[name] = function (...args) { return window.emptyWebGL ? undefined : method.apply(this, args); };
+    }
+  }
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
     const start = performance.now();
@@ -115,10 +132,10 @@ const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', he
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'] });
 
 // A page at the address, playing after a click; each frame drawn noted in window.frames.
-async function playing(address, { counting = false } = {}) {
+async function playing(address, { counting = false, splitting = false } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720 });
-  await page.evaluateOnNewDocument(instrument, counting);
+  await page.evaluateOnNewDocument(instrument, counting, splitting);
   await page.goto(server.url + address);
   await page.waitForFunction(() => window.cylindrica.state === 'waiting', { timeout: 120000 });
   await page.evaluate(() => {
@@ -155,6 +172,8 @@ if (wanted('click')) {
 function frameFigures(clickedAt, frames, callbacks) {
   const lengths = frames.map((at, k) => at - (k === 0 ? clickedAt : frames[k - 1]));
   const firstSecond = lengths.filter((_, k) => frames[k] - frames[0] <= 1000);
+  // The same figure for a second well inside the section, where nothing is built: its scatter.
+  const laterSecond = lengths.filter((_, k) => frames[k] - frames[0] > 2000 && frames[k] - frames[0] <= 3000);
   const drawing = callbacks.filter(([start]) => start >= clickedAt).map(([, ms]) => ms);
   const firstCallbacks = callbacks.filter(([start]) => start >= clickedAt && start - frames[0] <= 1000).map(([, ms]) => ms);
   return {
@@ -165,6 +184,7 @@ function frameFigures(clickedAt, frames, callbacks) {
     median_frame_ms: median(lengths.slice(1)),
     longest_first_second_ms: Math.max(...firstSecond),
     longest_first_second_at: lengths.indexOf(Math.max(...firstSecond)),
+    longest_third_second_ms: Math.max(...laterSecond),
     longest_callback_first_second_ms: Math.max(...firstCallbacks),
   };
 }
@@ -276,6 +296,29 @@ function rendererMainThreadNs() {
   return total;
 }
 
+if (wanted('split')) {
+  results.split = [];
+  const mean = (values) => values.reduce((sum, v) => sum + v, 0) / values.length;
+  for (const [index, name, beat] of sections) {
+    const page = await playing(`?start=${beat}&res=1280x720`, { splitting: true });
+    await playedFor(page, 1000);
+    const span = async () => {
+      const before = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
+      await new Promise((resolve) => setTimeout(resolve, 3000));
+      const after = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
+      const callbacks = await page.evaluate((from) => window.callbacks.slice(from).map(([, ms]) => ms), before[1]);
+      return { frames: after[1] - before[1], callback_mean_ms: mean(callbacks),
+        main_thread_ms: (after[0] - before[0]) / 1e6 / (after[1] - before[1]) };
+    };
+    const asItIs = await span();
+    await page.evaluate(() => { window.emptyWebGL = true; });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const emptyWebGL = await span();
+    results.split.push({ section: `${index} ${name}`, beat, as_it_is: asItIs, empty_webgl: emptyWebGL, load_average: loadAverage() });
+    await page.close();
+  }
+}
+
 if (wanted('cputime')) {
   results.cputime = [];
   for (const [index, name, beat] of sections) {
@@ -382,12 +425,13 @@ if (results.click_to_first_frame_ms) {
   console.log(`\nclick to first frame, ms: ${ms.map((v) => fixed(v)).join(', ')} (median ${fixed(median(ms))})`);
 }
 if (results.sections) {
-  console.log('\n| section (beat) | page fps | page CPU/frame ms | no-op frame ms | CPU/no-op | native frame ms | native fps | page/native fps | median frame ms | longest in 1st s ms | longest/median | load |');
-  console.log('|---|---|---|---|---|---|---|---|---|---|---|---|');
+  console.log('\n| section (beat) | page fps | page CPU/frame ms | no-op frame ms | CPU/no-op | native frame ms | native fps | page/native fps | median frame ms | longest in 1st s ms | longest/median | longest in 3rd s / median | load |');
+  console.log('|---|---|---|---|---|---|---|---|---|---|---|---|---|');
   for (const s of results.sections) {
     console.log(`| ${s.section} (${s.beat}) | ${fixed(s.fps)} | ${fixed(s.cpu_ms, 2)} | ${fixed(s.noop_frame_ms, 2)} | ${fixed(s.cpu_over_noop, 2)} | ` +
       `${fixed(s.native_frame_ms)} | ${fixed(s.native_fps)} | ${fixed(s.fps_ratio, 2)} | ${fixed(s.median_frame_ms)} | ` +
-      `${fixed(s.longest_first_second_ms)} (#${s.longest_first_second_at}) | ${fixed(s.longest_first_second_ms / s.median_frame_ms, 2)} | ${s.load_average} |`);
+      `${fixed(s.longest_first_second_ms)} (#${s.longest_first_second_at}) | ${fixed(s.longest_first_second_ms / s.median_frame_ms, 2)} | ` +
+      `${fixed(s.longest_third_second_ms / s.median_frame_ms, 2)} | ${s.load_average} |`);
   }
   console.log(`native measured under load ${results.native_load_average}`);
 }
@@ -405,6 +449,13 @@ if (results.cputime) {
 if (results.calls) {
   console.log('\n| section (beat) | calls into JavaScript a frame | WebGL calls a frame |\n|---|---|---|');
   for (const c of results.calls) console.log(`| ${c.section} (${c.beat}) | ${c.imports_per_frame} | ${c.webgl_per_frame} |`);
+}
+if (results.split) {
+  console.log('\n| section (beat) | callback mean ms | with empty WebGL | main thread ms | with empty WebGL | frames | load |\n|---|---|---|---|---|---|---|');
+  for (const c of results.split) {
+    console.log(`| ${c.section} (${c.beat}) | ${fixed(c.as_it_is.callback_mean_ms, 2)} | ${fixed(c.empty_webgl.callback_mean_ms, 2)} | ` +
+      `${fixed(c.as_it_is.main_thread_ms, 2)} | ${fixed(c.empty_webgl.main_thread_ms, 2)} | ${c.as_it_is.frames}, ${c.empty_webgl.frames} | ${c.load_average} |`);
+  }
 }
 if (results.floor) {
   const f = results.floor;
