@@ -83,6 +83,9 @@ bool createRenderTarget(RenderTarget*& target) {
   delete std::exchange(target, new RenderTarget);
   std::string error;
   if (target->create(screenWidth, screenHeight, &error)) return true;
+  // Nothing is complete on a context lost meanwhile (a browser's, during a rebuild): the target
+  // is made again when the context is given back.
+  if (platform::contextLost(appWindow->window)) return true;
   platform::showMessageBox("Error", error.c_str());
   return false;
 }

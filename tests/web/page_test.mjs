@@ -279,6 +279,35 @@ describe('a lost WebGL context', () => {
     await page.close();
   });
 
+  test('lost again while its objects are made anew, it waits for the next restore', async () => {
+    const page = await playingFrom100();
+    const drawn = await lose(page);
+    await saidLost(page);
+    // The first framebuffer check after the restore takes the context away again, in the middle
+    // of the rebuild, as a second GPU reset would.
+    await page.evaluate(() => {
+      const proto = WebGL2RenderingContext.prototype;
+      const check = proto.checkFramebufferStatus;
+      proto.checkFramebufferStatus = function (target) {
+        proto.checkFramebufferStatus = check;
+        window.contextLoss.loseContext();
+        window.lostInRebuild = true;
+        return check.call(this, target);
+      };
+      window.contextLoss.restoreContext();
+    });
+    await page.waitForFunction(() => window.lostInRebuild && (window.cylindrica.context === 'lost' || window.cylindrica.state === 'failed'),
+      { timeout: 30000 });
+    assert.notEqual(await page.evaluate(() => window.cylindrica.state), 'failed',
+      `the page failed: ${await page.evaluate(() => window.cylindrica.message)}`);
+    assert.equal(await page.evaluate(() => window.frames.length), drawn, 'frames drawn while lost');
+    await page.evaluate(() => window.contextLoss.restoreContext());
+    await page.waitForFunction((n) => window.frames.length > n + 2, { timeout: 30000 }, drawn);
+    assert.ok(await pictureSpread(page) > 0.1, 'the picture after the second restore');
+    assert.equal(await page.evaluate(() => window.cylindrica.state), 'playing');
+    await page.close();
+  });
+
   test('a still is drawn again once the context is given back', async () => {
     const page = await open(`?beat=100&${small}`);
     await stateIs(page, ['still']);
