@@ -158,10 +158,16 @@ int startUp(const StartupConfig& config) {
 }
 
 int rebuildGlObjects() {
+  // Errors recorded while the context was lost belong to none of the objects made here (the
+  // shaders' stage reads pending errors as its own).
+  for (int n = 0; n < 16 && glGetError() != GL_NO_ERROR; ++n) {
+  }
   applyInitialGlState();
   for (const StartupStage& stage : startupStages) {
     if (!stage.makesGlObjects) continue;
     if (const int failure = stage.run(lastConfig)) return failure;
+    // Lost again meanwhile: the next restore makes them all anew.
+    if (platform::contextLost(appWindow->window)) return 0;
   }
   return 0;
 }

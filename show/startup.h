@@ -38,5 +38,7 @@ int startUp(const StartupConfig& config);
 // For a GL context that was lost and has come back empty (a browser may take a page's context
 // away): the first GL state, then the stages that make GL objects, in order, with the config of
 // the last startUp; the objects they make take the place of the lost ones. The window, the
-// music and its playback stay as they are. 0, or the exit code of the first stage that fails.
+// music and its playback stay as they are. A context lost again meanwhile ends the rebuild
+// early with 0, and the next restore runs it whole. 0, or the exit code of the first stage that
+// fails.
 int rebuildGlObjects();
