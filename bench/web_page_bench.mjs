@@ -296,24 +296,27 @@ function rendererMainThreadNs() {
   return total;
 }
 
+// 3 s of the page's play: its frames, the renderer main thread's CPU a frame (ms) and the mean of
+// its animation-frame callbacks (ms).
+async function playSpan(page) {
+  const before = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  const after = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
+  const callbacks = await page.evaluate((from) => window.callbacks.slice(from).map(([, ms]) => ms), before[1]);
+  const frames = after[1] - before[1];
+  return { frames, main_thread_ms: (after[0] - before[0]) / 1e6 / frames,
+    callback_mean_ms: callbacks.reduce((sum, ms) => sum + ms, 0) / callbacks.length };
+}
+
 if (wanted('split')) {
   results.split = [];
-  const mean = (values) => values.reduce((sum, v) => sum + v, 0) / values.length;
   for (const [index, name, beat] of sections) {
     const page = await playing(`?start=${beat}&res=1280x720`, { splitting: true });
     await playedFor(page, 1000);
-    const span = async () => {
-      const before = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
-      await new Promise((resolve) => setTimeout(resolve, 3000));
-      const after = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
-      const callbacks = await page.evaluate((from) => window.callbacks.slice(from).map(([, ms]) => ms), before[1]);
-      return { frames: after[1] - before[1], callback_mean_ms: mean(callbacks),
-        main_thread_ms: (after[0] - before[0]) / 1e6 / (after[1] - before[1]) };
-    };
-    const asItIs = await span();
+    const asItIs = await playSpan(page);
     await page.evaluate(() => { window.emptyWebGL = true; });
     await new Promise((resolve) => setTimeout(resolve, 300));
-    const emptyWebGL = await span();
+    const emptyWebGL = await playSpan(page);
     results.split.push({ section: `${index} ${name}`, beat, as_it_is: asItIs, empty_webgl: emptyWebGL, load_average: loadAverage() });
     await page.close();
   }
@@ -324,11 +327,8 @@ if (wanted('cputime')) {
   for (const [index, name, beat] of sections) {
     const page = await playing(`?start=${beat}&res=1280x720`);
     await playedFor(page, 1000);
-    const before = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
-    await new Promise((resolve) => setTimeout(resolve, 3000));
-    const after = [rendererMainThreadNs(), await page.evaluate(() => window.callbacks.length)];
-    const frames = after[1] - before[1];
-    results.cputime.push({ section: `${index} ${name}`, beat, frames, main_thread_ms_per_frame: (after[0] - before[0]) / 1e6 / frames,
+    const { frames, main_thread_ms } = await playSpan(page);
+    results.cputime.push({ section: `${index} ${name}`, beat, frames, main_thread_ms_per_frame: main_thread_ms,
       load_average: loadAverage() });
     await page.close();
   }
