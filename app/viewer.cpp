@@ -56,8 +56,7 @@ bool viewerStep(Viewer& viewer) {
   }
   if (viewer.watch) viewer.watch->pollWhenDue(std::chrono::steady_clock::now());
   const auto clockRead = std::chrono::steady_clock::now();
-  if (!musicPaused()) viewer.aheadBytes = viewer.lead.bytes();
-  const std::int64_t aheadBytes = viewer.aheadBytes;
+  const std::int64_t aheadBytes = viewer.lead.bytes();
   double beat = currentBeatTime(aheadBytes);
   if (looping(viewer) && beat >= viewer.loopEnd) {
     seekMusic(startPosition(viewer.loopStart));
@@ -70,7 +69,7 @@ bool viewerStep(Viewer& viewer) {
   }
   drawFrameAt(beat);
   const auto swapped = std::chrono::steady_clock::now();
-  viewer.lead.add(swapped - clockRead);
+  if (!musicPaused()) viewer.lead.add(swapped - clockRead);
   ++viewer.framesDrawn;
   viewer.beat = beat;
   viewer.clockRead = clockRead;

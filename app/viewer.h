@@ -13,9 +13,8 @@
 struct CommandLine;
 
 struct Viewer {
-  PresentLead lead;          // how far ahead of the clock each frame is drawn
-  std::int64_t aheadBytes = 0;  // the lead of the last frame: held while the music is paused, so that
-                                // the picture stands still
+  PresentLead lead;          // how far ahead of the clock each frame is drawn; measured only while
+                             // the music plays, so that a resume goes on from the paused picture
   double loopStart = 0.0;    // --loop: a frame at loopEnd or later seeks the music back to loopStart
   double loopEnd = 0.0;      //   (beats); loopEnd 0: no loop
   std::optional<Watch> watch;  // --watch
@@ -35,9 +34,9 @@ int startViewer(const CommandLine& line, Viewer& viewer);
 
 // One pass of the loop: the next message, dispatched to the window, or else a frame (the watch
 // polled when due, the clock read ahead by the lead; at or past the loop's end the music sought
-// back to the loop's start and read again; the frame drawn and swapped, the lead, the last frame
-// and the frame log updated, the page told). False once the quit message has been taken:
-// viewer.exitCode is then the run's exit code.
+// back to the loop's start and read again; the frame drawn and swapped, the lead measured while
+// the music plays, the last frame and the frame log updated, the page told). False once the
+// quit message has been taken: viewer.exitCode is then the run's exit code.
 bool viewerStep(Viewer& viewer);
 
 // Plays the demo: startViewer, then viewerStep for as long as the host's frame loop runs (on the

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "show/globals.h"
@@ -22,12 +23,11 @@ using std::chrono::milliseconds;
 
 constexpr std::int64_t beatBytes = 70560;
 
-// What happens between the first step and the second.
-enum class Between {
-  Nothing,
+// What happens before a step.
+enum class Event {
   PlayHalfABeat,  // the music moves on by half a beat
-  PauseAndSlowerFrames,  // Space, then frames measured at 400 ms (a lead of one beat)
-  PauseAndSeek,          // Space, then Left (0.25 s forward)
+  Space,          // pause or resume
+  Left,           // 0.25 s forward while paused
 };
 
 struct Case {
@@ -36,7 +36,7 @@ struct Case {
   double loopEnd = 0.0;
   int leadMs = 0;           // the frames measured before the first step: 0 (none), else nine of this
   double clockBeat = 0.0;   // the music's position at the first step
-  Between between = Between::Nothing;
+  std::vector<std::pair<int, Event>> events = {};  // before which step, what
   int steps = 2;
   std::vector<double> beatsDrawn;
   std::vector<Call> calls;  // what the steps and the keys between them asked of the music
@@ -51,21 +51,22 @@ TEST(ViewerStep, DrawsTheBeatAheadOfTheClockLoopsPausesAndEnds) {
   startDemoOffscreen(32, 18);
   const Case cases[] = {
       {.name = "a loop that wraps: at its end the music goes back to its start",
-       .loopStart = 200, .loopEnd = 204, .clockBeat = 203.75, .between = Between::PlayHalfABeat,
+       .loopStart = 200, .loopEnd = 204, .clockBeat = 203.75, .events = {{1, Event::PlayHalfABeat}},
        .beatsDrawn = {203.75, 200}, .calls = {{Call::SetPosition, 200 * beatBytes}, {Call::Play, 0}}},
       {.name = "a loop shorter than the present lead (2.5 beats) draws its start, again and again",
        .loopStart = 200, .loopEnd = 201, .leadMs = 1000, .clockBeat = 199,
        .beatsDrawn = {200, 200},
        .calls = {{Call::SetPosition, 200 * beatBytes}, {Call::Play, 0},
                  {Call::SetPosition, 200 * beatBytes}, {Call::Play, 0}}},
-      {.name = "the lead is held while paused, although the frames get slower",
-       .leadMs = 100, .clockBeat = 100, .between = Between::PauseAndSlowerFrames,
-       .beatsDrawn = {100.25, 100.25}, .calls = {{Call::Pause, 0}}},
+      {.name = "the paused frames (faster than the lead) are not measured: the picture stands still and "
+               "goes on from there when the music does",
+       .leadMs = 100, .clockBeat = 100, .events = {{1, Event::Space}, {12, Event::Space}}, .steps = 13,
+       .beatsDrawn = std::vector<double>(13, 100.25), .calls = {{Call::Pause, 0}, {Call::Play, 0}}},
       {.name = "a seek while paused moves the picture with the held lead and does not play",
-       .leadMs = 100, .clockBeat = 100, .between = Between::PauseAndSeek,
+       .leadMs = 100, .clockBeat = 100, .events = {{1, Event::Space}, {1, Event::Left}},
        .beatsDrawn = {100.25, 100.875}, .calls = {{Call::Pause, 0}, {Call::SetPosition, 100 * beatBytes + 44100}}},
       {.name = "the end reached: the frame past it posts the quit, which the next step takes",
-       .clockBeat = 303.75, .between = Between::PlayHalfABeat, .steps = 3, .beatsDrawn = {303.75, 304.25}, .calls = {},
+       .clockBeat = 303.75, .events = {{1, Event::PlayHalfABeat}}, .steps = 3, .beatsDrawn = {303.75, 304.25}, .calls = {},
        .ended = true},
   };
   for (const Case& c : cases) {
@@ -81,18 +82,12 @@ TEST(ViewerStep, DrawsTheBeatAheadOfTheClockLoopsPausesAndEnds) {
     std::vector<double> drawn;
     bool goesOn = true;
     for (int step = 0; step < c.steps && goesOn; ++step) {
-      if (step == 1) {
-        switch (c.between) {
-          case Between::Nothing: break;
-          case Between::PlayHalfABeat: stream.current += beatBytes / 2; break;
-          case Between::PauseAndSlowerFrames:
-            windowProc(nullptr, keyDownMessage(platform::keySpace));
-            measureFrames(viewer.lead, 400);
-            break;
-          case Between::PauseAndSeek:
-            windowProc(nullptr, keyDownMessage(platform::keySpace));
-            windowProc(nullptr, keyDownMessage(platform::keyLeft));
-            break;
+      for (const auto& [before, event] : c.events) {
+        if (before != step) continue;
+        switch (event) {
+          case Event::PlayHalfABeat: stream.current += beatBytes / 2; break;
+          case Event::Space: windowProc(nullptr, keyDownMessage(platform::keySpace)); break;
+          case Event::Left: windowProc(nullptr, keyDownMessage(platform::keyLeft)); break;
         }
       }
       const std::int64_t framesBefore = viewer.framesDrawn;
