@@ -6,13 +6,13 @@
 #include <system_error>
 
 #include "app/build_info.h"
+#include "gfx/programs.h"
+#include "os/files.h"
+#include "os/program_folder.h"
 #include "show/exit_codes.h"
 #include "show/globals.h"
 #include "show/music.h"
-#include "gfx/programs.h"
-#include "platform/files.h"
-#include "platform/program_folder.h"
-#include "platform/window.h"
+#include "window/window.h"
 
 namespace fs = std::filesystem;
 

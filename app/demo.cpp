@@ -7,15 +7,18 @@
 #if DEMO_CAPTURE
 #include "capture/capture.h"
 #include "capture/capture_output.h"
+#include "capture/capture_plan.h"
 #endif
-#include "app/option_table.h"
 #include "app/data_folder.h"
+#include "app/option_help.h"
+#include "app/option_parse.h"
+#include "app/option_table.h"
 #include "app/still.h"
 #include "app/viewer.h"
 #include "show/exit_codes.h"
 #include "show/globals.h"
 #include "show/timeline.h"
-#include "platform/window.h"
+#include "window/window.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ int refuse(const std::string& text) {
 }  // namespace
 
 int runDemo(int argc, char** argv) {
-  const CommandLine line = parseCommandLine(argc, argv, screenWidth, screenHeight);
+  const ProgramLine line = parseCommandLine(argc, argv, screenWidth, screenHeight);
   if (line.help) {
     std::fputs(helpText().c_str(), stdout);
     return 0;
@@ -38,6 +41,15 @@ int runDemo(int argc, char** argv) {
   }
   for (const std::string& warning : line.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   if (!line.valid) return refuse(line.error);
+  if (line.planSegments > 0) {
+    // Before the checks of a run, as none starts: a start at or past the end plans no frame.
+#if DEMO_CAPTURE
+    std::fputs(capturePlanText(line.startBeat, line.fps, line.endBeat, line.planSegments).c_str(), stdout);
+    return 0;
+#else
+    return refuse("--print-plan: this build of the demo has no capture");
+#endif
+  }
   if (timelineEntry(line.startBeat).quit) {
     return refuse("--start: '" + beatText(line.startBeat) + "' is at or past the end of the demo");
   }

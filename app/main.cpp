@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/demo.h"
-#include "platform/arguments.h"
-#include "platform/exported_symbol.h"
+#include "os/arguments.h"
+#include "os/exported_symbol.h"
 
 // Asks the driver of a machine with switchable graphics for the discrete GPU.
 extern "C" {

@@ -1,4 +1,6 @@
 // The help text: a line or more per row of the option table, then the keys.
+#include "app/option_help.h"
+
 #include <algorithm>
 #include <string>
 
@@ -19,6 +21,7 @@ std::string helpText() {
   const std::string indent(helpColumn, ' ');
   for (std::size_t n = 0; n < optionCount; ++n) {
     const Option& option = options[n];
+    if (!option.inHelp) continue;
     std::string entry = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
     entry.resize(helpColumn, ' ');
     for (const char c : filled(option, option.help, true)) entry += c == '\n' ? "\n" + indent : std::string(1, c);

@@ -1,4 +1,6 @@
 // "Did you mean": the option an unknown "--name" was most likely meant to be.
+#include "app/option_near_miss.h"
+
 #include <algorithm>
 #include <string_view>
 #include <vector>

@@ -1,4 +1,6 @@
 // The walk over the arguments: each option found in the table takes its arguments by its kind.
+#include "app/option_parse.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -7,8 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/option_near_miss.h"
 #include "app/option_table.h"
-#include "capture/capture_options.h"
+#include "capture/capture_format.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ bool parseWhole(std::string_view text, int min, int max, int* out) {
   return true;
 }
 
-// Digits with at most one '.' ("12", "7.5", ".25", "3."), up to maxStartBeat: no sign, exponent,
+// Digits with at most one '.' ("12", "7.5", ".25", "3."), up to maxBeatValue: no sign, exponent,
 // inf or nan.
 bool parseBeat(std::string_view typed, double* out) {
   if (typed.find_first_not_of(".0123456789") != typed.npos || typed.find_first_of(digits) == typed.npos ||
@@ -50,7 +53,7 @@ bool parseBeat(std::string_view typed, double* out) {
     return false;
   }
   const double beat = std::strtod(std::string(typed).c_str(), nullptr);
-  if (!(beat <= maxStartBeat)) return false;
+  if (!(beat <= maxBeatValue)) return false;
   *out = beat;
   return true;
 }
@@ -75,15 +78,15 @@ std::string resHint(std::string_view value) {
   return "use --res " + std::string(value.substr(0, cross)) + " " + std::string(height);
 }
 
-Taken takeFlag(const Option& row, const OptionAt& at, CommandLine& line) {
+Taken takeFlag(const Option& row, const OptionAt& at, ProgramLine& line) {
   if (at.attached) return {.refusal = at.name + ": takes no value ('" + at.arg + "')"};
-  line.*std::get<bool CommandLine::*>(row.field) = true;
+  line.*std::get<bool ProgramLine::*>(row.field) = true;
   return {};
 }
 
 // Two values, neither taken: a missing one keeps the size in force, and a --res W H seen again
 // as arguments is ignored.
-Taken takeSize(const Option& row, const OptionAt& at, CommandLine& line) {
+Taken takeSize(const Option& row, const OptionAt& at, ProgramLine& line) {
   const std::string hint = resHint(at.attached ? at.attached : at.left > 0 ? at.after[0] : "");
   if (at.attached) {
     return {.refusal = std::string(at.arg) + ": the width and height are two arguments; " +
@@ -99,7 +102,7 @@ Taken takeSize(const Option& row, const OptionAt& at, CommandLine& line) {
 }
 
 // Two values, both taken.
-Taken takeBeatRange(const Option& row, const OptionAt& at, CommandLine& line) {
+Taken takeBeatRange(const Option& row, const OptionAt& at, ProgramLine& line) {
   if (at.attached) return {.refusal = std::string(at.arg) + ": A and B are two arguments; use " + at.name + " A B"};
   if (at.left < 2) return {.refusal = refusal(row, nullptr)};
   double from = 0.0;
@@ -114,13 +117,13 @@ Taken takeBeatRange(const Option& row, const OptionAt& at, CommandLine& line) {
 }
 
 // One value into the row's field; false when it is not a value of the row's kind.
-bool acceptValue(const Option& row, const char* value, bool attached, CommandLine& line) {
+bool acceptValue(const Option& row, const char* value, bool attached, ProgramLine& line) {
   const std::string_view typed = value;
   switch (row.kind) {
     case Kind::Whole:
-      return parseWhole(typed, row.min, row.max, &(line.*std::get<int CommandLine::*>(row.field)));
+      return parseWhole(typed, row.min, row.max, &(line.*std::get<int ProgramLine::*>(row.field)));
     case Kind::Beat:
-      return parseBeat(typed, &(line.*std::get<double CommandLine::*>(row.field)));
+      return parseBeat(typed, &(line.*std::get<double ProgramLine::*>(row.field)));
     case Kind::Share: {  // "I/N", min <= I < N <= max
       const std::size_t slash = typed.find('/');
       int i = 0;
@@ -147,12 +150,12 @@ bool acceptValue(const Option& row, const char* value, bool attached, CommandLin
     case Kind::BeatRange:
       return false;
   }
-  line.*std::get<std::string CommandLine::*>(row.field) = value;  // File, Preset: as typed
+  line.*std::get<std::string ProgramLine::*>(row.field) = value;  // File, Preset: as typed
   return true;
 }
 
 // One value: --opt=VALUE, or --opt VALUE taking the next argument.
-Taken takeValue(const Option& row, const OptionAt& at, CommandLine& line) {
+Taken takeValue(const Option& row, const OptionAt& at, ProgramLine& line) {
   Taken taken;
   taken.arguments = at.attached ? 0 : 1;
   taken.value = at.attached ? at.attached : at.left > 0 ? at.after[0] : nullptr;
@@ -162,7 +165,7 @@ Taken takeValue(const Option& row, const OptionAt& at, CommandLine& line) {
   return taken;
 }
 
-Taken take(const Option& row, const OptionAt& at, CommandLine& line) {
+Taken take(const Option& row, const OptionAt& at, ProgramLine& line) {
   switch (row.kind) {
     case Kind::Flag: return takeFlag(row, at, line);
     case Kind::Size: return takeSize(row, at, line);
@@ -171,7 +174,7 @@ Taken take(const Option& row, const OptionAt& at, CommandLine& line) {
   }
 }
 
-CommandLine refuse(CommandLine& line, const std::string& error) {
+ProgramLine refuse(ProgramLine& line, const std::string& error) {
   line.valid = false;
   line.error = error;
   return line;
@@ -179,8 +182,8 @@ CommandLine refuse(CommandLine& line, const std::string& error) {
 
 }  // namespace
 
-CommandLine parseCommandLine(int argc, const char* const* argv, int width, int height) {
-  CommandLine line;
+ProgramLine parseCommandLine(int argc, const char* const* argv, int width, int height) {
+  ProgramLine line;
   line.width = width;
   line.height = height;
   for (int i = 0; i < argc; ++i) {

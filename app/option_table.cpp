@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "capture/capture_format.h"
 #include "capture/capture_options.h"
 #include "show/music.h"
 
@@ -69,6 +70,10 @@ const Option options[] = {
      .help = "with --capture -: draw only every Nth frame from the Ith, {min} <= I < N <= {max}"},
     {.name = "--help", .field = &CommandLine::help, .help = "print this help and exit (also -h)"},
     {.name = "--version", .field = &CommandLine::version, .help = "print the name, version and build type and exit"},
+    // Not in the help: a request of tools (the render farm cuts a capture as it prints).
+    {.name = "--print-plan", .value = "N", .kind = Kind::Whole, .field = &ProgramLine::planSegments, .min = 1,
+     .max = maxPlanSegments, .expected = "a number of segments (a whole number from {min} to {max})",
+     .inHelp = false},
 };
 const std::size_t optionCount = std::size(options);
 
@@ -90,11 +95,11 @@ std::string valueText(double beat) { return beatText(beat); }
 
 // The field's default as the help shows it: "60", "0", "1920 1080"; "" for flags and text.
 std::string defaultText(const OptionField& field) {
-  const CommandLine defaults;
+  const ProgramLine defaults;
   return std::visit(
       [&](const auto& member) -> std::string {
         using Member = std::decay_t<decltype(member)>;
-        if constexpr (std::is_same_v<Member, int CommandLine::*> || std::is_same_v<Member, double CommandLine::*>) {
+        if constexpr (std::is_same_v<Member, int ProgramLine::*> || std::is_same_v<Member, double ProgramLine::*>) {
           return valueText(defaults.*member);
         } else if constexpr (std::is_same_v<Member, FieldPair<int>> || std::is_same_v<Member, FieldPair<double>>) {
           return valueText(defaults.*member.first) + " " + valueText(defaults.*member.second);
@@ -106,8 +111,8 @@ std::string defaultText(const OptionField& field) {
 }
 
 // Whether the row's field (or either of its pair) holds another value than its default.
-bool given(const Option& row, const CommandLine& line) {
-  const CommandLine defaults;
+bool given(const Option& row, const ProgramLine& line) {
+  const ProgramLine defaults;
   return std::visit(
       [&](const auto& member) {
         using Member = std::decay_t<decltype(member)>;
@@ -120,7 +125,7 @@ bool given(const Option& row, const CommandLine& line) {
       row.field);
 }
 
-const char* firstGiven(const CommandLine& line, Applies applies) {
+const char* firstGiven(const ProgramLine& line, Applies applies) {
   for (const Option& row : options) {
     if (row.applies == applies && given(row, line)) return row.name;
   }
@@ -142,15 +147,15 @@ std::string filled(const Option& row, std::string text, bool help) {
   return text;
 }
 
-const char* captureOnlyOption(const CommandLine& line) {
+const char* captureOnlyOption(const ProgramLine& line) {
   return line.captureFile.empty() ? firstGiven(line, Applies::CaptureOnly) : nullptr;
 }
 
-const char* viewerOnlyOption(const CommandLine& line) {
+const char* viewerOnlyOption(const ProgramLine& line) {
   return line.captureFile.empty() ? nullptr : firstGiven(line, Applies::ViewerOnly);
 }
 
-const char* notWithStillOption(const CommandLine& line) {
+const char* notWithStillOption(const ProgramLine& line) {
   if (line.stillBeat == noStillBeat) return nullptr;
   for (const Option& row : options) {
     if (!row.withStill && given(row, line)) return row.name;

@@ -1,56 +1,37 @@
 #pragma once
 // The command line's options, one row each: the parse, the refusals, the help text, the "did you
 // mean" lookup and the capture-only and playing-only checks all read the table.
-//
-// Every argument from index 0 on is looked at; "--res W H" sets the screen size (a later --res
-// wins, its values are not skipped). The other options are listed in helpText(). An option that
-// takes one value has it attached ("--fps=30") or consumes the argument after it ("--fps 30").
-// Arguments that do not start with "--" are ignored, "-h" but one. An unknown "--" option near a
-// known one (a typo, or its first letters) is refused with "did you mean"; any other is ignored
-// with a warning.
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <variant>
 
-#include "show/command_line.h"
+#include "app/program_line.h"
 
 inline constexpr int maxScreenSize = 1000000;
-inline constexpr double maxStartBeat = 1.0e9;  // keeps beat x 70560 bytes far inside 64 bits
-
-// width/height: the values in force before the walk (screenWidth, screenHeight).
-// A --res that is the last or last-but-one argument leaves the missing value(s) as they are.
-// A value that is not a whole number from 1 to maxScreenSize is refused, "WxH" and "--res=..."
-// with the hint "use --res W H". Every other option that lacks its value, has one out of range,
-// or has a value it does not take ("--vsync=1"), is refused. The walk stops at the first
-// refusal; `error` then names the option and the value. After the walk, an --end at or before
-// the --start (in force after every option, whatever their order) is refused.
-CommandLine parseCommandLine(int argc, const char* const* argv, int width, int height);
+// The parse's bound on the value of every beat option (--start, --end, --still, --loop's A and
+// B), whatever the demo's end: keeps beat x 70560 bytes far inside 64 bits.
+inline constexpr double maxBeatValue = 1.0e9;
+inline constexpr int maxPlanSegments = 100000;  // --print-plan's N
 
 // Without --capture: the first of the options that apply to a capture only (--crf, --preset,
 // --supersample, --renderers, --share, in this order) whose value is not its default; else null.
-const char* captureOnlyOption(const CommandLine& line);
+const char* captureOnlyOption(const ProgramLine& line);
 
 // With --capture: the first of the options that apply to playing only (--watch, --loop, --still)
 // that is given; else null.
-const char* viewerOnlyOption(const CommandLine& line);
+const char* viewerOnlyOption(const ProgramLine& line);
 
 // With --still: the first of the options that name the beats played (--start, --loop) that is
 // given; else null.
-const char* notWithStillOption(const CommandLine& line);
-
-// Every option, one line each, then the keys (option_help.cpp).
-std::string helpText();
-
-// The table itself, for the files that read it.
+const char* notWithStillOption(const ProgramLine& line);
 
 // The kinds of value: how many arguments each takes and what it accepts (option_parse.cpp).
 enum class Kind {
   Flag,       // no value: the field set to true
   Whole,      // one whole number, min to max
   Size,       // two whole numbers (W H), min to max, neither consumed
-  Beat,       // one beat (digits with at most one '.'), up to maxStartBeat
-  BeatRange,  // two beats A B, 0 <= A < B <= max, both consumed
+  Beat,       // one beat (digits with at most one '.'), up to maxBeatValue
+  BeatRange,  // two beats A B, 0 <= A < B <= max (and <= maxBeatValue), both consumed
   Share,      // one "I/N", min <= I < N <= max
   File,       // one file name, not empty
   Preset,     // one of encoderPresets
@@ -59,13 +40,13 @@ enum class Kind {
 // Two fields that one option fills (W and H, I and N, A and B).
 template <typename T>
 struct FieldPair {
-  T CommandLine::*first;
-  T CommandLine::*second;
+  T ProgramLine::*first;
+  T ProgramLine::*second;
 };
 
 // The field (or the pair of fields) an option fills.
-using OptionField = std::variant<bool CommandLine::*, int CommandLine::*, double CommandLine::*,
-                                 std::string CommandLine::*, FieldPair<int>, FieldPair<double>>;
+using OptionField = std::variant<bool ProgramLine::*, int ProgramLine::*, double ProgramLine::*,
+                                 std::string ProgramLine::*, FieldPair<int>, FieldPair<double>>;
 
 // Where an option applies: refused elsewhere when its field is not at its default.
 enum class Applies { Always, CaptureOnly, ViewerOnly };
@@ -81,13 +62,17 @@ struct Option {
   const char* value = nullptr;  // the value's name in the help; null for a flag
   Kind kind = Kind::Flag;
   OptionField field;
-  int min = 0;
-  int max = 0;               // of a beat: the demo's end, for the help (the caller refuses a start past it)
+  int min = 0;               // the least value the parse takes (a beat has no sign: 0 on)
+  int max = 0;               // the greatest value the parse takes; of a Beat, it bounds nothing: it
+                             // is the demo's end as the help shows it, while the parse takes any
+                             // beat up to maxBeatValue and runDemo refuses a --start or --still at
+                             // or past the timeline's end
   Applies applies = Applies::Always;
   bool withStill = true;     // false: refused together with --still
   Typed typed = Typed::NotKept;
   const char* expected = "";
   const char* help = "";     // wraps to lines of helpWidth at most; '\n' breaks a line where it stands
+  bool inHelp = true;        // false: left out of helpText(), an option for tools documented with them
 };
 
 extern const Option options[];
@@ -96,6 +81,3 @@ extern const std::size_t optionCount;
 // `text` with the row's placeholders replaced; the preset names as the help lists them ("a, b
 // (default), c") or as a refusal does ("a, b or c").
 std::string filled(const Option& row, std::string text, bool help);
-
-// The option that an unknown "--name" was most likely meant to be, or null (option_near_miss.cpp).
-const Option* nearMiss(std::string_view name);

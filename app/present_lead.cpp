@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "show/music.h"
-#include "platform/audio.h"
+#include "sound/sound.h"
 
 void PresentLead::add(std::chrono::steady_clock::duration latency) {
   const auto us = std::chrono::duration_cast<std::chrono::microseconds>(latency).count();

@@ -3,14 +3,14 @@
 #include <chrono>
 
 #include "app/frame_log.h"
+#include "host/host.h"
 #include "show/app_window.h"
 #include "show/command_line.h"
 #include "show/frame.h"
 #include "show/globals.h"
 #include "show/startup.h"
-#include "platform/host.h"
-#include "platform/page.h"
-#include "platform/window.h"
+#include "web/page.h"
+#include "window/window.h"
 
 namespace {
 

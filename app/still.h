@@ -16,7 +16,7 @@ struct Still {
 
 // The start-up without music (the window kind and swap interval of the command line's options),
 // the frame log, and with --watch the watch and the beat in the title; the still drawn, the host
-// told, then held by the host (platform/host.h): on a desktop until the quit request, a page's
+// told, then held by the host (host/host.h): on a desktop until the quit request, a page's
 // canvas keeps it. The exit code: 0, or that of the failed start-up step.
 int showStill(const CommandLine& line);
 

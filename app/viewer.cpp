@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/frame_log.h"
+#include "host/host.h"
 #include "show/app_window.h"
 #include "show/command_line.h"
 #include "show/frame.h"
@@ -11,8 +12,7 @@
 #include "show/startup.h"
 #include "show/timeline.h"
 #include "show/warm_up.h"
-#include "platform/host.h"
-#include "platform/page.h"
+#include "web/page.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/present_lead.h"
 #include "app/watch.h"
-#include "platform/window.h"
+#include "window/window.h"
 
 struct CommandLine;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gfx/program_id.h"
-#include "platform/file_watch.h"
+#include "os/file_watch.h"
 
 // What the watch does to the demo: demoWatchActions() for the viewer, a test's own otherwise.
 struct WatchActions {

@@ -13,8 +13,8 @@
 namespace {
 
 bool isOurs(const std::string& file, const std::string& sourceDir) {
-  static const char* const folders[] = {"app/", "gfx/", "math/", "geometry/", "scenes/",
-                                        "platform/"};
+  static const char* const folders[] = {"app/",    "gfx/",    "math/",    "geometry/", "scenes/",
+                                        "os/",     "web/",    "window/",  "sound/",    "host/"};
   if (file.rfind(sourceDir + "/", 0) != 0) return false;
   const std::string relative = file.substr(sourceDir.size() + 1);
   return std::any_of(std::begin(folders), std::end(folders),
@@ -97,7 +97,7 @@ CallgrindProfile profileWithCallgrind(const std::vector<std::string>& child,
                                       "--toggle-collect=drawFrameAt*"};
   command.insert(command.end(), child.begin(), child.end());
   const ChildRun run = runChild(command, environment);
-  if (!run.ok() || run.first("profiled").empty()) {
+  if (!run.ok() || run.all("profiled").empty()) {
     profile.error = "valgrind --tool=callgrind did not complete (exit " +
                     std::to_string(run.exitCode) + "): " +
                     run.errors.substr(run.errors.size() > 400 ? run.errors.size() - 400 : 0);

@@ -17,7 +17,7 @@ struct CallgrindProfile {
   int frames = 0;
   // Instructions per frame inside drawFrameAt, by where they were executed.
   double total = 0;
-  double ours = 0;    // app/ gfx/ math/ geometry/ scenes/ platform/
+  double ours = 0;    // app/ gfx/ math/ geometry/ scenes/ and the bottom floor
   double libm = 0;
   double libc = 0;    // allocation, copies (libc, libstdc++)
   double gl = 0;      // GL dispatch and the Mesa driver

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/child_process.h"
 #include "capture/capture.h"
 #include "capture/capture_format.h"
-#include "bench/child_process.h"
-#include "platform/process.h"
+#include "os/process.h"
 
 namespace fs = std::filesystem;
 

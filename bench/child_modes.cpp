@@ -4,35 +4,30 @@
 
 #include <cstdio>
 
-#include "show/frame.h"
 #include "bench/beat_clock_quality.h"
 #include "bench/child_process.h"
 #include "bench/frame_times.h"
 #include "bench/long_run.h"
+#include "bench/report_figures.h"
 #include "bench/startup_steps.h"
-#include "platform/window.h"
+#include "show/frame.h"
+#include "window/window.h"
 
 double processMainAt = 0;
 
 namespace {
 
-std::string text(double value) { return formatNumber(value); }
-std::string text(long value) { return std::to_string(value); }
-
 void reportRenderer() {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  report("renderer", {renderer ? renderer : "unknown"});
+  report("renderer", ReportFields().text("name", renderer ? renderer : "unknown"));
 }
 
 int startupMode(const ChildOptions& options) {
   StartupTimes steps;
   if (!runStartup(options.width, options.height, &steps)) return 1;
   const double presentedAt = monotonicSeconds();
-  report("main", {text(processMainAt)});
-  report("presented", {text(presentedAt)});
-  report("steps", {text(steps.window), text(steps.musicDecode), text(steps.shaders),
-                   text(steps.captions), text(steps.targets), text(steps.rest),
-                   text(steps.firstFrame)});
+  const ReportFields moments = ReportFields().add("main", processMainAt).add("presented", presentedAt);
+  report("startup", figuresOf(steps, moments));
   return 0;
 }
 
@@ -41,12 +36,9 @@ int framesMode(const ChildOptions& options) {
   if (!runStartup(options.width, options.height, &steps)) return 1;
   reportRenderer();
   const FrameTimes times = measureFrameTimes(options.frames, options.replay);
-  report("empty", {text(times.emptyMs)});
+  report("empty", ReportFields().add("ms", times.emptyMs));
   for (std::size_t n = 0; n < times.sections.size(); ++n) {
-    const SectionTimes& s = times.sections[n];
-    report("section", {std::to_string(n), text(s.frameMs), text(s.passesMs), text(s.replayMs),
-                       s.replayMatches ? "1" : "0", text(s.drawCalls), text(s.glCalls),
-                       text(s.overheadRatio)});
+    report("section", figuresOf(times.sections[n], ReportFields().add("index", static_cast<long>(n))));
   }
   return 0;
 }
@@ -55,8 +47,7 @@ int clockMode(const ChildOptions& options) {
   StartupTimes steps;
   if (!runStartup(options.width, options.height, &steps)) return 1;
   const BeatClockQuality q = measureBeatClock(options.seconds);
-  report("clock", {text(q.increments), text(q.frameMs), text(q.p50ErrorMs), text(q.p99ErrorMs),
-                   text(q.maxErrorMs), text(q.backwardSteps), text(q.driftMs)});
+  report("clock", figuresOf(q));
   return 0;
 }
 
@@ -71,7 +62,7 @@ int profileMode(const ChildOptions& options) {
     }
   }
   glFinish();
-  report("profiled", {std::to_string(options.frames)});
+  report("profiled", ReportFields().add("frames", static_cast<long>(options.frames)));
   return 0;
 }
 
@@ -80,12 +71,8 @@ int longRunMode(const ChildOptions& options) {
   steps.music = false;
   if (!runStartup(options.width, options.height, &steps)) return 1;
   const LongRunResult result = runLongRun(options.frames);
-  for (const LongRunSample& s : result.samples) {
-    report("sample", {text(s.frame), text(s.objects.buffers), text(s.objects.textures),
-                      text(s.objects.framebuffers), text(s.objects.renderbuffers),
-                      text(s.objects.programs), text(s.residentKb)});
-  }
-  report("long-run", {text(result.seconds), result.flat ? "1" : "0"});
+  for (const LongRunSample& s : result.samples) report("sample", figuresOf(s));
+  report("long-run", figuresOf(result));
   return 0;
 }
 

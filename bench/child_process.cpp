@@ -1,6 +1,6 @@
 #include "bench/child_process.h"
 
-#include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "bench/startup_steps.h"
-#include "platform/files.h"
-#include "platform/process.h"
-#include "platform/program_folder.h"
+#include "os/files.h"
+#include "os/process.h"
+#include "os/program_folder.h"
 
 namespace {
 
@@ -23,32 +23,82 @@ std::string readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void parseReports(ChildRun& run) {
-  std::istringstream lines(run.output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind(reportPrefix, 0) != 0) continue;
-    std::istringstream words(line.substr(std::strlen(reportPrefix)));
-    std::string key;
-    words >> key;
-    std::vector<std::string> values;
-    for (std::string word; words >> word;) values.push_back(word);
-    run.reports[key].push_back(values);
-  }
+const char figureLead = '\t';
+
+[[noreturn]] void missing(const Report& report, const std::string& name, const char* what) {
+  throw ReportError("the child's report '" + report.key + "' has " + what + " '" + name + "'");
 }
 
 }  // namespace
 
-const std::vector<std::string>& ChildRun::first(const std::string& key) const {
-  static const std::vector<std::string> none;
-  const auto it = reports.find(key);
-  return it == reports.end() || it->second.empty() ? none : it->second.front();
+const std::string& Report::text(const std::string& name) const {
+  const auto it = figures.find(name);
+  if (it == figures.end()) missing(*this, name, "no figure");
+  return it->second;
 }
 
-double ChildRun::number(const std::string& key, std::size_t index) const {
-  const auto& values = first(key);
-  if (index >= values.size()) return std::nan("");
-  return std::strtod(values[index].c_str(), nullptr);
+double Report::number(const std::string& name) const {
+  const std::string& written = text(name);
+  char* rest = nullptr;
+  const double value = std::strtod(written.c_str(), &rest);
+  if (written.empty() || *rest != '\0') missing(*this, name, "no number in");
+  return value;
+}
+
+void Report::read(const std::string& name, double* value) const { *value = number(name); }
+
+void Report::read(const std::string& name, long* value) const {
+  const std::string& written = text(name);
+  char* rest = nullptr;
+  errno = 0;
+  *value = std::strtol(written.c_str(), &rest, 10);
+  if (written.empty() || *rest != '\0' || errno != 0) missing(*this, name, "no whole number in");
+}
+
+void Report::read(const std::string& name, bool* value) const {
+  const std::string& written = text(name);
+  if (written != "1" && written != "0") missing(*this, name, "neither 1 nor 0 in");
+  *value = written == "1";
+}
+
+ReportFields& ReportFields::add(const std::string& name, double value) { return text(name, formatNumber(value)); }
+ReportFields& ReportFields::add(const std::string& name, long value) { return text(name, std::to_string(value)); }
+ReportFields& ReportFields::add(const std::string& name, bool value) { return text(name, value ? "1" : "0"); }
+
+ReportFields& ReportFields::text(const std::string& name, const std::string& value) {
+  line_ += figureLead + name + "=";
+  for (const char c : value) line_ += c == figureLead || c == '\n' || c == '\r' ? ' ' : c;
+  return *this;
+}
+
+const std::vector<Report>& ChildRun::all(const std::string& key) const {
+  static const std::vector<Report> none;
+  const auto it = reports.find(key);
+  return it == reports.end() ? none : it->second;
+}
+
+const Report& ChildRun::first(const std::string& key) const {
+  const std::vector<Report>& lines = all(key);
+  if (lines.empty()) throw ReportError("the child wrote no report '" + key + "'");
+  return lines.front();
+}
+
+std::map<std::string, std::vector<Report>> readReports(const std::string& output) {
+  std::map<std::string, std::vector<Report>> reports;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind(reportPrefix, 0) != 0) continue;
+    std::istringstream fields(line.substr(std::strlen(reportPrefix)));
+    Report report;
+    std::getline(fields, report.key, figureLead);
+    for (std::string field; std::getline(fields, field, figureLead);) {
+      const std::size_t equals = field.find('=');
+      if (equals != std::string::npos) report.figures[field.substr(0, equals)] = field.substr(equals + 1);
+    }
+    reports[report.key].push_back(std::move(report));
+  }
+  return reports;
 }
 
 ChildRun runChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
@@ -82,7 +132,7 @@ ChildRun runChild(const std::vector<std::string>& argv, const std::vector<std::s
   } else {
     run.exitCode = status;
   }
-  parseReports(run);
+  run.reports = readReports(run.output);
   return run;
 }
 
@@ -92,10 +142,12 @@ std::string formatNumber(double value) {
   return text;
 }
 
-void report(const std::string& key, const std::vector<std::string>& values) {
-  std::string line = reportPrefix + key;
-  for (const std::string& value : values) line += " " + value;
-  std::printf("%s\n", line.c_str());
+std::string reportLine(const std::string& key, const ReportFields& figures) {
+  return reportPrefix + key + figures.line();
+}
+
+void report(const std::string& key, const ReportFields& figures) {
+  std::printf("%s\n", reportLine(key, figures).c_str());
   std::fflush(stdout);
 }
 

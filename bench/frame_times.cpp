@@ -2,22 +2,36 @@
 
 #include <GL/glew.h>
 
+#include "bench/startup_steps.h"
+#include "bench/stats.h"
 #include "show/app_window.h"
 #include "show/frame.h"
 #include "show/globals.h"
 #include "show/timeline.h"
-#include "support/gl_recording.h"
-#include "bench/startup_steps.h"
-#include "bench/stats.h"
 #include "support/frame_grab.h"
-#include "platform/window.h"
+#include "support/gl_recording.h"
+#include "window/window.h"
 
-const std::vector<BenchSection> benchSections = {
-    {"0 intro", 20.0},          {"1 spiral chains", 48.0}, {"2 city", 80.0},
-    {"3 city", 112.0},          {"4 tree", 144.0},         {"5 arc", 176.0},
-    {"6 field", 208.0},         {"7 field", 240.0},        {"8 greetings", 262.0},
-    {"9 thanks", 290.0},
-};
+const std::vector<BenchSection>& benchSections() {
+  // The beat measured in each section, and its label; the number before the label is the
+  // timeline's own.
+  struct Chosen {
+    const char* label;
+    double beat;
+  };
+  static constexpr Chosen chosen[] = {
+      {"intro", 20.0}, {"spiral chains", 48.0}, {"city", 80.0},  {"city", 112.0},     {"tree", 144.0},
+      {"arc", 176.0},  {"field", 208.0},        {"field", 240.0}, {"greetings", 262.0}, {"thanks", 290.0},
+  };
+  static const std::vector<BenchSection> sections = [] {
+    std::vector<BenchSection> named;
+    for (const Chosen& c : chosen) {
+      named.push_back({std::to_string(timelineEntry(c.beat).section) + " " + c.label, c.beat});
+    }
+    return named;
+  }();
+  return sections;
+}
 
 namespace {
 
@@ -117,7 +131,7 @@ FrameTimes measureFrameTimes(int frames, bool replay) {
     }
     result.emptyMs = median(samples);
   }
-  for (const BenchSection& section : benchSections) {
+  for (const BenchSection& section : benchSections()) {
     result.sections.push_back(measureSection(section, frames, replay));
   }
   return result;

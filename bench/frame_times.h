@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-// One beat in each of the ten sections and end steps of the timeline.
+// One beat in each of the ten sections and end steps of the timeline, named "N label": N the
+// timeline's section at that beat (timelineEntry), the label the benchmark's short name for it.
 struct BenchSection {
-  const char* name;
-  double beat;
+  std::string name;
+  double beat = 0;
 };
-extern const std::vector<BenchSection> benchSections;
+const std::vector<BenchSection>& benchSections();
 
 struct SectionTimes {
   std::string name;

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "show/frame.h"
 #include "bench/startup_steps.h"
-#include "platform/memory.h"
-#include "platform/window.h"
+#include "os/memory.h"
+#include "show/frame.h"
+#include "window/window.h"
 
 namespace {
 

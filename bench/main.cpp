@@ -6,6 +6,8 @@
 //              [--only frames|startup|clock|noop|callgrind]...
 //   demo_bench --long-run [FRAMES]     only the long run (default 10,000 frames at 320x180)
 //   demo_bench --capture [whole]       only the capture's speed (with "whole": the whole demo too)
+//   demo_bench --sections              only the sections' names and beats, as JSON (what the
+//                                      browser benchmark measures by)
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,11 +19,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "bench/capture_speed.h"
 #include "bench/child_modes.h"
 #include "bench/child_process.h"
+#include "bench/report_figures.h"
 #include "bench/results.h"
 #include "bench/startup_steps.h"
 #include "bench/stats.h"
@@ -38,6 +42,7 @@ struct Options {
   bool longRunOnly = false;
   bool captureOnly = false;
   bool captureWhole = false;
+  bool sectionsOnly = false;
   long longRunFrames = 10000;
   ChildOptions child;
   bool isChild = false;
@@ -50,7 +55,7 @@ const std::vector<std::string> driverEnvironment = {"SDL_VIDEODRIVER=offscreen",
   std::fprintf(stderr,
                "demo_bench: %s\nusage: demo_bench [--json FILE] [--data DIR] [--frames N] "
                "[--startup-runs N] [--no-callgrind] [--only frames|startup|clock|noop|callgrind]... "
-               "| --long-run [FRAMES] | --capture [whole]\n",
+               "| --long-run [FRAMES] | --capture [whole] | --sections\n",
                problem);
   std::exit(2);
 }
@@ -85,6 +90,8 @@ Options parse(int argc, char** argv) {
     } else if (arg == "--capture") {
       o.captureOnly = true;
       if (next && std::string(next) == "whole") o.captureWhole = ++i > 0;
+    } else if (arg == "--sections") {
+      o.sectionsOnly = true;
     } else if (arg == "--child" && next) {
       o.isChild = true;
       o.child.mode = argv[++i];
@@ -123,81 +130,83 @@ std::string failure(const ChildRun& run) {
   return reason + (tail.empty() ? "" : ": " + tail);
 }
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
-  return text;
+// Runs the child and hands its run to `read`. False, the reason in result->error, when the child
+// failed or left out a report or figure that `read` asks for.
+template <typename Read>
+bool runAndRead(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+                ChildResult* result, Read read) {
+  const ChildRun run = runChild(command, environment);
+  if (!run.ok()) {
+    result->error = failure(run);
+    return false;
+  }
+  try {
+    read(run);
+  } catch (const ReportError& e) {
+    result->error = e.what();
+    return false;
+  }
+  return true;
 }
+
+// The sections of a frames child, in the order measured.
+std::vector<SectionTimes> readSections(const ChildRun& run) {
+  std::vector<SectionTimes> sections;
+  for (const Report& report : run.all("section")) {
+    long index = 0;
+    report.read("index", &index);
+    if (index < 0 || static_cast<std::size_t>(index) >= benchSections().size()) {
+      throw ReportError("the child's report 'section' has index " + std::to_string(index) + ", not a section's");
+    }
+    const BenchSection& section = benchSections()[static_cast<std::size_t>(index)];
+    SectionTimes s;
+    s.name = section.name;
+    s.beat = section.beat;
+    readFigures(report, s);
+    sections.push_back(s);
+  }
+  return sections;
+}
+
+std::vector<std::string> framesArguments(long frames) { return {"--child-frames", std::to_string(frames)}; }
 
 ResolutionFrames measureFrames(int width, int height, int frames, BenchResults& results) {
   std::fprintf(stderr, "frames at %dx%d...\n", width, height);
-  ResolutionFrames res{width, height, "", {}};
-  const ChildRun run = runChild(
-      childCommand("frames", width, height, {"--child-frames", std::to_string(frames)}),
-      driverEnvironment);
-  if (!run.ok()) {
-    res.error = failure(run);
-    return res;
-  }
-  if (results.renderer.empty()) results.renderer = joined(run.first("renderer"));
-  res.times.emptyMs = run.number("empty");
-  for (const auto& v : run.reports.at("section")) {
-    const std::size_t n = std::stoul(v.at(0));
-    SectionTimes s;
-    s.name = benchSections.at(n).name;
-    s.beat = benchSections.at(n).beat;
-    s.frameMs = std::stod(v.at(1));
-    s.passesMs = std::stod(v.at(2));
-    s.replayMs = std::stod(v.at(3));
-    s.replayMatches = v.at(4) == "1";
-    s.drawCalls = std::stol(v.at(5));
-    s.glCalls = std::stol(v.at(6));
-    s.overheadRatio = std::stod(v.at(7));
-    res.times.sections.push_back(s);
-  }
+  ResolutionFrames res{{width, height, ""}, {}};
+  runAndRead(childCommand("frames", width, height, framesArguments(frames)), driverEnvironment, &res,
+             [&](const ChildRun& run) {
+               if (results.renderer.empty()) results.renderer = run.first("renderer").text("name");
+               res.times.emptyMs = run.first("empty").number("ms");
+               res.times.sections = readSections(run);
+             });
   return res;
 }
 
 StartupResult measureStartup(int width, int height, int runs) {
   std::fprintf(stderr, "start-up at %dx%d, %d runs...\n", width, height, runs);
-  StartupResult result{width, height, runs, "", 0, 0, {}};
-  std::vector<double> total, launch, steps[7];
+  StartupResult result{{width, height, ""}, runs, 0, 0, {}};
+  std::vector<double> total, launch;
+  std::map<std::string, std::vector<double>> steps;  // each step's seconds, run by run
   for (int n = 0; n < runs; ++n) {
-    const ChildRun run = runChild(childCommand("startup", width, height), driverEnvironment);
-    if (!run.ok()) {
-      result.error = failure(run);
-      return result;
-    }
-    total.push_back(run.number("presented") - run.spawnedAt);
-    launch.push_back(run.number("main") - run.spawnedAt);
-    for (int k = 0; k < 7; ++k) steps[k].push_back(run.number("steps", static_cast<std::size_t>(k)));
+    const auto read = [&](const ChildRun& run) {
+      const Report& report = run.first("startup");
+      total.push_back(report.number("presented") - run.spawnedAt);
+      launch.push_back(report.number("main") - run.spawnedAt);
+      eachFigure(result.steps, [&](const char* name, double&) { steps[name].push_back(report.number(name)); });
+    };
+    if (!runAndRead(childCommand("startup", width, height), driverEnvironment, &result, read)) return result;
   }
   result.total = median(total);
   result.launch = median(launch);
-  StartupTimes& s = result.steps;
-  double* fields[7] = {&s.window, &s.musicDecode, &s.shaders, &s.captions, &s.targets, &s.rest,
-                       &s.firstFrame};
-  for (int k = 0; k < 7; ++k) *fields[k] = median(steps[k]);
+  eachFigure(result.steps, [&](const char* name, double& step) { step = median(steps[name]); });
   return result;
 }
 
 ClockResult measureClock(int width, int height, double seconds) {
   std::fprintf(stderr, "beat clock, %.0f s...\n", seconds);
-  ClockResult result{"", width, height, seconds, {}};
-  const ChildRun run = runChild(
-      childCommand("clock", width, height, {"--seconds", formatNumber(seconds)}), driverEnvironment);
-  if (!run.ok()) {
-    result.error = failure(run);
-    return result;
-  }
-  BeatClockQuality& q = result.quality;
-  q.increments = static_cast<long>(run.number("clock", 0));
-  q.frameMs = run.number("clock", 1);
-  q.p50ErrorMs = run.number("clock", 2);
-  q.p99ErrorMs = run.number("clock", 3);
-  q.maxErrorMs = run.number("clock", 4);
-  q.backwardSteps = static_cast<long>(run.number("clock", 5));
-  q.driftMs = run.number("clock", 6);
+  ClockResult result{{width, height, ""}, seconds, {}};
+  runAndRead(childCommand("clock", width, height, {"--seconds", formatNumber(seconds)}), driverEnvironment, &result,
+             [&](const ChildRun& run) { readFigures(run.first("clock"), result.quality); });
   return result;
 }
 
@@ -209,41 +218,29 @@ std::vector<std::string> noopEnvironment() {
 
 NoopResult measureNoop(int width, int height, int frames) {
   std::fprintf(stderr, "no-op driver...\n");
-  NoopResult result{"", width, height, {}, {}};
-  const ChildRun run = runChild(
-      childCommand("frames", width, height, {"--child-frames", std::to_string(frames)}),
-      noopEnvironment());
-  if (!run.ok()) {
-    result.error = failure(run);
-    return result;
-  }
-  for (const auto& v : run.reports.at("section")) {
-    result.frameMs.push_back(std::stod(v.at(1)));
-    result.replayMs.push_back(std::stod(v.at(3)));
-  }
+  NoopResult result{{width, height, ""}, {}, {}};
+  runAndRead(childCommand("frames", width, height, framesArguments(frames)), noopEnvironment(), &result,
+             [&](const ChildRun& run) {
+               for (const SectionTimes& s : readSections(run)) {
+                 result.frameMs.push_back(s.frameMs);
+                 result.replayMs.push_back(s.replayMs);
+               }
+             });
   return result;
 }
 
 LongRunOutput measureLongRun(long frames) {
   std::fprintf(stderr, "long run, %ld frames...\n", frames);
-  LongRunOutput out{"", 320, 180, {}};
-  const ChildRun run = runChild(
-      childCommand("long-run", 320, 180, {"--child-frames", std::to_string(frames)}),
-      driverEnvironment);
-  if (!run.ok() || run.first("long-run").empty()) {
-    out.error = failure(run);
-    return out;
-  }
-  for (const auto& v : run.reports.at("sample")) {
-    LongRunSample s;
-    s.frame = std::stol(v.at(0));
-    s.objects = {std::stol(v.at(1)), std::stol(v.at(2)), std::stol(v.at(3)), std::stol(v.at(4)),
-                 std::stol(v.at(5))};
-    s.residentKb = std::stol(v.at(6));
-    out.result.samples.push_back(s);
-  }
-  out.result.seconds = run.number("long-run", 0);
-  out.result.flat = run.number("long-run", 1) == 1.0;
+  LongRunOutput out{{320, 180, ""}, {}};
+  runAndRead(childCommand("long-run", out.width, out.height, framesArguments(frames)), driverEnvironment, &out,
+             [&](const ChildRun& run) {
+               readFigures(run.first("long-run"), out.result);
+               for (const Report& report : run.all("sample")) {
+                 LongRunSample s;
+                 readFigures(report, s);
+                 out.result.samples.push_back(s);
+               }
+             });
   return out;
 }
 
@@ -266,6 +263,10 @@ int main(int argc, char** argv) {
   processMainAt = monotonicSeconds();
   Options options = parse(argc, argv);
   if (options.isChild) return runChildMode(options.child);
+  if (options.sectionsOnly) {
+    std::fputs(sectionsJson().c_str(), stdout);
+    return 0;
+  }
 
   // Children run in the data folder, as the program does; the JSON path stays where it was given.
   options.json = std::filesystem::absolute(options.json).string();
@@ -299,9 +300,9 @@ int main(int argc, char** argv) {
     results.startups.push_back(measureStartup(1280, 720, options.startupRuns));
     results.startups.push_back(measureStartup(1920, 1080, options.startupRuns));
   }
-  results.clock = {"not run", 320, 180, 10.0, {}};
+  results.clock = {{320, 180, "not run"}, 10.0, {}};
   if (wanted("clock")) results.clock = measureClock(320, 180, 10.0);
-  results.noop = {"not run", 1920, 1080, {}, {}};
+  results.noop = {{1920, 1080, "not run"}, {}, {}};
   if (wanted("noop") || wanted("callgrind")) results.noop = measureNoop(1920, 1080, options.frames);
 
   results.callgrindSkipped = !options.callgrind || !wanted("callgrind");
@@ -311,7 +312,7 @@ int main(int argc, char** argv) {
     for (std::size_t n = 0; n < results.noop.frameMs.size(); ++n) {
       if (results.noop.frameMs[n] > results.noop.frameMs[heaviest]) heaviest = n;
     }
-    const double beat = benchSections.at(heaviest).beat;
+    const double beat = benchSections().at(heaviest).beat;
     constexpr int profiledFrames = 5;
     std::fprintf(stderr, "callgrind at beat %.1f...\n", beat);
     results.callgrind = profileWithCallgrind(

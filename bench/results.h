@@ -14,44 +14,36 @@ inline constexpr double targetOverheadRatio = 1.10;  // frame / replay, every se
 inline constexpr double targetStartupSeconds = 0.5;  // at 1920x1080
 inline constexpr double targetClockP99Ms = 0.25;
 
-struct ResolutionFrames {
+// What every measurement made in a child process of its own holds beside its figures.
+struct ChildResult {
   int width = 0;
   int height = 0;
   std::string error;  // empty when measured
+};
+
+struct ResolutionFrames : ChildResult {
   FrameTimes times;
 };
 
-struct StartupResult {
-  int width = 0;
-  int height = 0;
+struct StartupResult : ChildResult {
   int runs = 0;
-  std::string error;
   // Medians over the runs, seconds.
   double total = 0;   // process created -> first frame presented and finished
   double launch = 0;  // process created -> main() (loading the program and its libraries)
   StartupTimes steps;
 };
 
-struct ClockResult {
-  std::string error;
-  int width = 0;
-  int height = 0;
+struct ClockResult : ChildResult {
   double seconds = 0;
   BeatClockQuality quality;
 };
 
-struct NoopResult {
-  std::string error;
-  int width = 0;
-  int height = 0;
+struct NoopResult : ChildResult {
   std::vector<double> frameMs;   // per section
   std::vector<double> replayMs;  // per section: the same GL calls without our CPU work
 };
 
-struct LongRunOutput {
-  std::string error;
-  int width = 0;
-  int height = 0;
+struct LongRunOutput : ChildResult {
   LongRunResult result;
 };
 
@@ -71,4 +63,6 @@ struct BenchResults {
 
 void printResults(const BenchResults& results);
 std::string resultsJson(const BenchResults& results);
+// The sections measured, in order, as a JSON array of {"section": NAME, "beat": BEAT}.
+std::string sectionsJson();
 void printLongRun(const LongRunOutput& output);

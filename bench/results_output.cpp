@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "bench/report_figures.h"
+
 namespace {
 
 std::string sizeName(int width, int height) {
@@ -108,6 +110,15 @@ class JsonObject {
   JsonObject& num(const std::string& key, double value) { return add(key, number(value)); }
   JsonObject& str(const std::string& key, const std::string& value) { return add(key, quoted(value)); }
   JsonObject& flag(const std::string& key, bool value) { return add(key, value ? "true" : "false"); }
+  JsonObject& figure(const std::string& key, double value) { return num(key, value); }
+  JsonObject& figure(const std::string& key, long value) { return num(key, static_cast<double>(value)); }
+  JsonObject& figure(const std::string& key, bool value) { return flag(key, value); }
+  // Every figure of `measured` under the name it is reported by.
+  template <typename Measured>
+  JsonObject& figures(const Measured& measured) {
+    eachFigure(measured, [&](const char* name, const auto& value) { figure(name, value); });
+    return *this;
+  }
   std::string text() const {
     std::string out = "{";
     for (std::size_t n = 0; n < fields_.size(); ++n) out += (n ? ", " : "") + fields_[n];
@@ -130,13 +141,7 @@ std::string framesJson(const ResolutionFrames& res) {
     sections.push_back(JsonObject()
                            .str("section", s.name)
                            .num("beat", s.beat)
-                           .num("frame_ms", s.frameMs)
-                           .num("passes_ms", s.passesMs)
-                           .num("replay_ms", s.replayMs)
-                           .num("overhead_ratio", ratio(s))
-                           .flag("replay_matches", s.replayMatches)
-                           .num("draw_calls", static_cast<double>(s.drawCalls))
-                           .num("gl_calls", static_cast<double>(s.glCalls))
+                           .figures(s)
                            .text());
   }
   return JsonObject()
@@ -148,41 +153,25 @@ std::string framesJson(const ResolutionFrames& res) {
 }
 
 std::string startupJson(const StartupResult& s) {
-  const StartupTimes& p = s.steps;
   return JsonObject()
       .str("size", sizeName(s.width, s.height))
       .str("error", s.error)
       .num("runs", s.runs)
       .num("total_s", s.total)
       .num("launch_s", s.launch)
-      .num("window_s", p.window)
-      .num("music_s", p.musicDecode)
-      .num("shaders_s", p.shaders)
-      .num("captions_s", p.captions)
-      .num("targets_s", p.targets)
-      .num("rest_s", p.rest)
-      .num("first_frame_s", p.firstFrame)
+      .figures(s.steps)
       .text();
 }
 
 std::string longRunJson(const LongRunOutput& out) {
   std::vector<std::string> samples;
   for (const LongRunSample& s : out.result.samples) {
-    samples.push_back(JsonObject()
-                          .num("frame", static_cast<double>(s.frame))
-                          .num("buffers", static_cast<double>(s.objects.buffers))
-                          .num("textures", static_cast<double>(s.objects.textures))
-                          .num("framebuffers", static_cast<double>(s.objects.framebuffers))
-                          .num("renderbuffers", static_cast<double>(s.objects.renderbuffers))
-                          .num("programs", static_cast<double>(s.objects.programs))
-                          .num("resident_kb", static_cast<double>(s.residentKb))
-                          .text());
+    samples.push_back(JsonObject().figures(s).text());
   }
   return JsonObject()
       .str("size", sizeName(out.width, out.height))
       .str("error", out.error)
-      .num("seconds", out.result.seconds)
-      .flag("flat", out.result.flat)
+      .figures(out.result)
       .add("samples", array(samples))
       .text();
 }
@@ -234,9 +223,9 @@ void printResults(const BenchResults& r) {
               sizeName(r.noop.width, r.noop.height).c_str());
   if (r.noop.error.empty()) {
     std::printf("  %-16s %9s %10s %10s\n", "section", "frame ms", "replay ms", "ours ms");
-    for (std::size_t n = 0; n < r.noop.frameMs.size() && n < benchSections.size(); ++n) {
+    for (std::size_t n = 0; n < r.noop.frameMs.size() && n < benchSections().size(); ++n) {
       const double replay = n < r.noop.replayMs.size() ? r.noop.replayMs[n] : NAN;
-      std::printf("  %-16s %9.2f %10.2f %10.2f\n", benchSections[n].name, r.noop.frameMs[n],
+      std::printf("  %-16s %9.2f %10.2f %10.2f\n", benchSections()[n].name.c_str(), r.noop.frameMs[n],
                   replay, r.noop.frameMs[n] - replay);
     }
   } else {
@@ -273,13 +262,21 @@ void printResults(const BenchResults& r) {
               verdict(r.clock.error.empty(), clockMet(r)));
 }
 
+std::string sectionsJson() {
+  std::vector<std::string> sections;
+  for (const BenchSection& s : benchSections()) {
+    sections.push_back(JsonObject().str("section", s.name).num("beat", s.beat).text());
+  }
+  return array(sections) + "\n";
+}
+
 std::string resultsJson(const BenchResults& r) {
   std::vector<std::string> frames, startups, noop, heaviest;
   for (const ResolutionFrames& res : r.resolutions) frames.push_back(framesJson(res));
   for (const StartupResult& s : r.startups) startups.push_back(startupJson(s));
-  for (std::size_t n = 0; n < r.noop.frameMs.size() && n < benchSections.size(); ++n) {
+  for (std::size_t n = 0; n < r.noop.frameMs.size() && n < benchSections().size(); ++n) {
     noop.push_back(JsonObject()
-                       .str("section", benchSections[n].name)
+                       .str("section", benchSections()[n].name)
                        .num("frame_ms", r.noop.frameMs[n])
                        .num("replay_ms", n < r.noop.replayMs.size() ? r.noop.replayMs[n] : NAN)
                        .text());
@@ -287,7 +284,6 @@ std::string resultsJson(const BenchResults& r) {
   for (const FunctionCost& f : r.callgrind.heaviest) {
     heaviest.push_back(JsonObject().str("function", f.function).str("file", f.file).num("per_frame", f.perFrame).text());
   }
-  const BeatClockQuality& q = r.clock.quality;
   const CallgrindProfile& p = r.callgrind;
   JsonObject root;
   root.str("date", r.date)
@@ -299,13 +295,7 @@ std::string resultsJson(const BenchResults& r) {
                              .str("error", r.clock.error)
                              .str("size", sizeName(r.clock.width, r.clock.height))
                              .num("seconds", r.clock.seconds)
-                             .num("increments", static_cast<double>(q.increments))
-                             .num("frame_ms", q.frameMs)
-                             .num("p50_error_ms", q.p50ErrorMs)
-                             .num("p99_error_ms", q.p99ErrorMs)
-                             .num("max_error_ms", q.maxErrorMs)
-                             .num("backward_steps", static_cast<double>(q.backwardSteps))
-                             .num("drift_ms", q.driftMs)
+                             .figures(r.clock.quality)
                              .text())
       .add("noop_driver", JsonObject()
                               .str("error", r.noop.error)

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "app/watch.h"
-#include "support/frame_grab.h"
-#include "platform/environment.h"
-#include "platform/window.h"
+#include "os/environment.h"
 #include "show/app_window.h"
 #include "show/frame.h"
 #include "show/globals.h"
 #include "show/startup.h"
+#include "support/frame_grab.h"
+#include "window/window.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The web build's figures beside the native program's, in one run:
 //   node bench/web_page_bench.mjs SITE NATIVE_BENCH [OUT.json] [--only sizes|click|sections|llvmpipe|profile|calls|cputime|split|floor]...
 // SITE is the web build's page folder (build-web/web), NATIVE_BENCH the native benchmark
-// (build/bench/demo_bench). Needs tests/web's puppeteer-core (npm ci there) and Debian's chromium.
+// (build/bench/demo_bench), which also names the sections measured and their beats
+// (`demo_bench --sections`). Needs tests/web's puppeteer-core (npm ci there) and Debian's chromium.
 // Measures:
 //   sizes     each file's download size, raw and gzipped
 //   click     from the click to the first frame (median of 5 page loads, the data already loaded)
@@ -54,8 +55,10 @@ if (!site || !nativeBench) {
   process.exit(2);
 }
 const wanted = (part) => only.length === 0 || only.includes(part);
-const sections = [[0, 'intro', 20], [1, 'spiral chains', 48], [2, 'city', 80], [3, 'city', 112], [4, 'tree', 144],
-  [5, 'arc', 176], [6, 'field', 208], [7, 'field', 240], [8, 'greetings', 262], [9, 'thanks', 290]];
+// The sections, in the native benchmark's order: [{ section: 'N name', beat }].
+const sectionList = spawnSync(nativeBench, ['--sections'], { encoding: 'utf8' });
+if (sectionList.status !== 0) throw new Error(`${nativeBench} --sections: ${sectionList.stderr}`);
+const sections = JSON.parse(sectionList.stdout);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const loadAverage = () => os.loadavg().map((l) => l.toFixed(2)).join(' ');
 
@@ -131,7 +134,7 @@ const server = await serveSite(site);
 const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'] });
 
-// A page at the address, playing after a click; each frame drawn noted in window.frames.
+// A page at the address, playing after a click; each frame drawn noted in window.drawnFrames.
 async function playing(address, { counting = false, splitting = false } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720 });
@@ -139,10 +142,10 @@ async function playing(address, { counting = false, splitting = false } = {}) {
   await page.goto(server.url + address);
   await page.waitForFunction(() => window.cylindrica.state === 'waiting', { timeout: 120000 });
   await page.evaluate(() => {
-    window.frames = [];
+    window.drawnFrames = [];
     const drawn = Module.cylindricaPage.frameDrawn;
     Module.cylindricaPage.frameDrawn = function (beat) {
-      window.frames.push(performance.now());
+      window.drawnFrames.push(performance.now());
       drawn.call(this, beat);
     };
     window.clickedAt = performance.now();
@@ -151,7 +154,7 @@ async function playing(address, { counting = false, splitting = false } = {}) {
   return page;
 }
 
-const playedFor = (page, ms) => page.waitForFunction((span) => window.frames.length > 1 && window.frames.at(-1) - window.frames[0] > span,
+const playedFor = (page, ms) => page.waitForFunction((span) => window.drawnFrames.length > 1 && window.drawnFrames.at(-1) - window.drawnFrames[0] > span,
   { timeout: 120000, polling: 200 }, ms);
 
 const results = { date: new Date().toISOString().slice(0, 10), load_average_at_start: loadAverage() };
@@ -161,8 +164,8 @@ if (wanted('click')) {
   results.click_to_first_frame_ms = [];
   for (let run = 0; run < 5; ++run) {
     const page = await playing('?start=100&res=1280x720');
-    await page.waitForFunction(() => window.frames.length > 0, { timeout: 30000 });
-    results.click_to_first_frame_ms.push(await page.evaluate(() => window.frames[0] - window.clickedAt));
+    await page.waitForFunction(() => window.drawnFrames.length > 0, { timeout: 30000 });
+    results.click_to_first_frame_ms.push(await page.evaluate(() => window.drawnFrames[0] - window.clickedAt));
     await page.close();
   }
 }
@@ -206,11 +209,11 @@ const noopBefore = wanted('sections') ? noopFrames() : [];
 
 if (wanted('sections')) {
   results.sections = [];
-  for (const [index, name, beat] of sections) {
+  for (const { section, beat } of sections) {
     const page = await playing(`?start=${beat}&res=1280x720`);
     await playedFor(page, 4000);
-    const { clickedAt, frames, callbacks } = await page.evaluate(() => ({ clickedAt: window.clickedAt, frames: window.frames, callbacks: window.callbacks }));
-    results.sections.push({ section: `${index} ${name}`, beat, ...frameFigures(clickedAt, frames, callbacks), load_average: loadAverage() });
+    const { clickedAt, frames, callbacks } = await page.evaluate(() => ({ clickedAt: window.clickedAt, frames: window.drawnFrames, callbacks: window.callbacks }));
+    results.sections.push({ section, beat, ...frameFigures(clickedAt, frames, callbacks), load_average: loadAverage() });
     await page.close();
   }
 }
@@ -244,7 +247,7 @@ function selfTimeByKind(profile) {
 
 if (wanted('profile')) {
   results.profiles = [];
-  for (const [index, name, beat] of sections) {
+  for (const { section, beat } of sections) {
     const page = await playing(`?start=${beat}&res=1280x720`);
     await playedFor(page, 1000);
     const session = await page.target().createCDPSession();
@@ -258,7 +261,7 @@ if (wanted('profile')) {
     const { kinds, heaviest } = selfTimeByKind(profile);
     delete kinds['(idle)'];
     const perFrame = Object.fromEntries(Object.entries(kinds).map(([kind, ms]) => [kind, ms / callbacks]));
-    results.profiles.push({ section: `${index} ${name}`, beat, callbacks, per_frame_ms: perFrame,
+    results.profiles.push({ section, beat, callbacks, per_frame_ms: perFrame,
       heaviest_per_frame_ms: heaviest.map(([fn, ms]) => [fn, ms / callbacks]), load_average: loadAverage() });
     await page.close();
   }
@@ -266,12 +269,12 @@ if (wanted('profile')) {
 
 if (wanted('calls')) {
   results.calls = [];
-  for (const [index, name, beat] of sections) {
+  for (const { section, beat } of sections) {
     const page = await playing(`?start=${beat}&res=1280x720`, { counting: true });
     await playedFor(page, 1000);
     const { clickedAt, callbacks } = await page.evaluate(() => ({ clickedAt: window.clickedAt, callbacks: window.callbacks }));
     const drawing = callbacks.filter(([start]) => start >= clickedAt).slice(1);
-    results.calls.push({ section: `${index} ${name}`, beat, imports_per_frame: median(drawing.map((c) => c[2])),
+    results.calls.push({ section, beat, imports_per_frame: median(drawing.map((c) => c[2])),
       webgl_per_frame: median(drawing.map((c) => c[3])) });
     await page.close();
   }
@@ -310,25 +313,25 @@ async function playSpan(page) {
 
 if (wanted('split')) {
   results.split = [];
-  for (const [index, name, beat] of sections) {
+  for (const { section, beat } of sections) {
     const page = await playing(`?start=${beat}&res=1280x720`, { splitting: true });
     await playedFor(page, 1000);
     const asItIs = await playSpan(page);
     await page.evaluate(() => { window.emptyWebGL = true; });
     await new Promise((resolve) => setTimeout(resolve, 300));
     const emptyWebGL = await playSpan(page);
-    results.split.push({ section: `${index} ${name}`, beat, as_it_is: asItIs, empty_webgl: emptyWebGL, load_average: loadAverage() });
+    results.split.push({ section, beat, as_it_is: asItIs, empty_webgl: emptyWebGL, load_average: loadAverage() });
     await page.close();
   }
 }
 
 if (wanted('cputime')) {
   results.cputime = [];
-  for (const [index, name, beat] of sections) {
+  for (const { section, beat } of sections) {
     const page = await playing(`?start=${beat}&res=1280x720`);
     await playedFor(page, 1000);
     const { frames, main_thread_ms } = await playSpan(page);
-    results.cputime.push({ section: `${index} ${name}`, beat, frames, main_thread_ms_per_frame: main_thread_ms,
+    results.cputime.push({ section, beat, frames, main_thread_ms_per_frame: main_thread_ms,
       load_average: loadAverage() });
     await page.close();
   }

@@ -13,16 +13,16 @@
 #include "capture/capture_progress.h"
 #include "capture/capture_renderers.h"
 #include "capture/capture_writer.h"
+#include "capture/frame_readback.h"
+#include "os/files.h"
+#include "os/process.h"
+#include "os/stop_signals.h"
 #include "show/app_window.h"
 #include "show/command_line.h"
 #include "show/frame.h"
 #include "show/globals.h"
 #include "show/startup.h"
-#include "capture/frame_readback.h"
-#include "platform/files.h"
-#include "platform/process.h"
-#include "platform/stop_signals.h"
-#include "platform/window.h"
+#include "window/window.h"
 
 namespace {
 

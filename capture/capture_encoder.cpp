@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "capture/capture_outcome.h"
+#include "os/files.h"
 #include "show/command_line.h"
 #include "show/exit_codes.h"
 #include "show/globals.h"
 #include "show/music.h"
-#include "platform/files.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "capture/capture_options.h"
-
 namespace {
 
 struct FormatRow {

@@ -3,6 +3,7 @@
 // ffmpeg encoders and output options of each. Every video is 4:2:0 YUV converted from the
 // rendered RGB with the BT.709 matrix at limited range and tagged so (matrix, primaries,
 // transfer, range), the way HD players read it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,12 @@ struct EncoderSettings {
   std::string preset;  // "": the file type's default
   int supersample = 1; // frames arrive at supersample x the output size and are scaled down
 };
+
+// The names a preset (and --preset) takes, fastest first: libx264's own, which VP9 maps to its
+// deadline and speed as above.
+inline constexpr const char* encoderPresets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+                                                 "medium",    "slow",      "slower",   "veryslow"};
+inline constexpr std::size_t defaultEncoderPreset = 2;  // "veryfast": both encoders' when none is given
 
 // The largest -crf of the format's video encoder (51 for H.264, 63 for VP9), or -1 when the
 // format takes none.

@@ -9,10 +9,10 @@
 #include "capture/capture_format.h"
 #include "capture/capture_outcome.h"
 #include "capture/capture_plan.h"
+#include "os/files.h"
 #include "show/command_line.h"
 #include "show/exit_codes.h"
 #include "show/globals.h"
-#include "platform/files.h"
 
 namespace fs = std::filesystem;
 

@@ -12,10 +12,6 @@ inline constexpr int maxFps = 240;
 inline constexpr int maxCrf = 63;  // VP9's scale; H.264 stops at 51 (checked with the file type, maxCrfOf)
 inline constexpr int maxSupersample = 4;
 inline constexpr int maxRenderers = 4;
-// The names --preset takes, fastest first (libx264's presets; capture_format.cpp maps them for VP9).
-inline constexpr const char* encoderPresets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
-                                                 "medium",    "slow",      "slower",   "veryslow"};
-inline constexpr std::size_t defaultEncoderPreset = 2;  // "veryfast": both encoders' when none is given
 
 // The checks of a capture that open nothing, for the parsed command line (screenWidth and
 // screenHeight already set), in this order: a file type the capture writes, an existing folder

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "capture/capture_format.h"
-#include "platform/files.h"
+#include "os/files.h"
 
 namespace fs = std::filesystem;
 

@@ -2,6 +2,7 @@
 // Which frames a capture holds: frame numbers and their beats, whatever the machine's speed.
 #include <cstdint>
 #include <limits>
+#include <string>
 
 // Frame k shows beat k / fps * 2.5, in double, left to right (2.5 beats a second).
 double captureBeat(std::int64_t frame, int fps);
@@ -18,3 +19,11 @@ struct CapturePlan {
 // end of a whole one.
 CapturePlan planCapture(double startBeat, int fps,
                         double endBeat = std::numeric_limits<double>::infinity());
+
+// The capture of [startBeat, endBeat) cut at frame numbers into `segments` pieces (as many as it
+// has frames at most, none when it has none), one line each: "FIRST COUNT B C", the piece's first
+// frame and its number of frames, and B and C the beats of its first frame and of the next
+// piece's first frame, with 17 significant digits, which read back as those very doubles: a
+// capture from B to C (--start B --end C) holds exactly the piece. Piece i starts at frame
+// firstFrame + floor(i x frameCount / segments) of the capture's plan.
+std::string capturePlanText(double startBeat, int fps, double endBeat, int segments);

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "os/program_folder.h"
 #include "show/command_line.h"
-#include "platform/program_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "capture/capture_plan.h"
-#include "platform/process.h"
+#include "os/process.h"
 
 struct CommandLine;
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window.h"
+#include "window/window.h"
 
 class FrameReadback : public platform::PresentObserver {
  public:

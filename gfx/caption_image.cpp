@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gfx/programs.h"
-#include "platform/files.h"
+#include "os/files.h"
 
 namespace {
 

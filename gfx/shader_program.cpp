@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/page.h"
+#include "os/files.h"
+#include "web/page.h"
 
 namespace {
 

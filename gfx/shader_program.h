@@ -6,7 +6,7 @@
 // Reads a GLSL source file and compiles it. *outShader receives the new shader object first,
 // so it is written even when the call fails. Returns 0 on success, -1 on any failure. A file
 // that cannot be opened or does not compile is printed (the compiler's log after the line) and
-// its line told to a page (platform/page.h); so is a failed link.
+// its line told to a page (web/page.h); so is a failed link.
 int compileShaderFile(const char* path, GLenum type, GLuint* outShader);
 
 // Builder of programs; `id` is the program object made by the last link().

@@ -1,6 +1,6 @@
 // City: towers of fixed pseudo-random height on a 31 x 31 grid, shrinking away from the centre,
 // on a wide disc; a cyan-green ring sweeps outward every 4 beats once t > 8. The view's tilt and
-// spin come from the 8-beat bar. 248 towers (the heights never change), then the floor.
+// spin come from the 8-beat phrase. 248 towers (the heights never change), then the floor.
 #include <cmath>
 
 #include "scenes/scene_frame.h"
@@ -9,7 +9,7 @@
 namespace {
 constexpr int gridHalf = 15;           // cells -15 .. 15 on X and Z
 constexpr float minTowerHeight = 0.25f;
-// Per 8-beat bar: tilt about X (radians) and turning rate about Y (radians per beat).
+// Per 8-beat phrase: tilt about X (radians) and turning rate about Y (radians per beat).
 constexpr float cityTilt[8] = {0.0f, 0.0f, 0.0f, -0.1f, 0.1f, -0.1f, 0.1f, -0.1f};
 constexpr float citySpin[8] = {0.03f, -0.05f, 0.15f, -0.15f, 0.1f, -0.1f, 0.15f, -0.15f};
 }  // namespace
@@ -17,7 +17,7 @@ constexpr float citySpin[8] = {0.03f, -0.05f, 0.15f, -0.15f, 0.1f, -0.1f, 0.15f,
 void drawCityScene(double t, InstanceSink& out) {
   SceneFrame frame(out, 16, halfDiffuseMaterial);
 
-  const int k = barIndex(t);
+  const int k = phraseIndex(t);
   frame.stack.multiply(Mat4::translation(0.0f, -2.0f, -13.0f));
   frame.stack.multiply(Mat4::rotationX(static_cast<float>(cityTilt[k] + 0.1)));
   frame.stack.multiply(Mat4::rotationY(static_cast<float>(citySpin[k] * t + 1.0)));

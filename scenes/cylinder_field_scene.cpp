@@ -1,6 +1,6 @@
 // Cylinder field: 31 x 31 touching columns rising and sinking in a ring wave from the centre,
-// lit orange by one of eight colour patterns chosen per 8-beat bar; the view's tilt and spin
-// come from the same bar. 961 draws, i outer, j inner.
+// lit orange by one of eight colour patterns chosen per 8-beat phrase; the view's tilt and spin
+// come from the same phrase. 961 draws, i outer, j inner.
 #include <cmath>
 
 #include "scenes/scene_frame.h"
@@ -19,7 +19,7 @@ enum class ColourPattern {
   interference,
 };
 
-// Per 8-beat bar: tilt about X (radians), turning rate about Y (radians per beat), pattern.
+// Per 8-beat phrase: tilt about X (radians), turning rate about Y (radians per beat), pattern.
 constexpr float fieldTilt[8] = {0.0f, 0.0f, 0.0f, -0.2f, 0.2f, -0.2f, 0.3f, -0.2f};
 constexpr float fieldSpin[8] = {0.15f, 0.15f, 0.15f, -0.15f, 0.1f, -0.1f, 0.15f, -0.15f};
 constexpr ColourPattern fieldPattern[8] = {
@@ -63,7 +63,7 @@ double rawBrightness(ColourPattern pattern, int i, int j, float d, float h, doub
 void drawCylinderFieldScene(double t, InstanceSink& out) {
   SceneFrame frame(out, 16, halfDiffuseMaterial);
 
-  const int k = barIndex(t);
+  const int k = phraseIndex(t);
   frame.stack.multiply(Mat4::translation(0.0f, -2.0f, -10.0f));
   frame.stack.multiply(Mat4::rotationX(static_cast<float>(fieldTilt[k] + 1.0)));
   frame.stack.multiply(Mat4::rotationY(static_cast<float>(fieldSpin[k] * t + 1.0)));

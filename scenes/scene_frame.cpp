@@ -22,10 +22,10 @@ void drawTop(SceneFrame& frame) {
   frame.mesh.draw();
 }
 
-int barIndex(double t) {
+int phraseIndex(double t) {
   // The remainder by 8 keeps the integer conversion in range; it has the dividend's sign, and
   // (b mod 8) & 7 == b & 7 for every integer b.
-  const double bar = std::fmod(std::trunc(t * 0.125), 8.0);
-  if (std::isnan(bar)) return 0;
-  return static_cast<int>(bar) & 7;
+  const double phrase = std::fmod(std::trunc(t * 0.125), 8.0);
+  if (std::isnan(phrase)) return 0;
+  return static_cast<int>(phrase) & 7;
 }

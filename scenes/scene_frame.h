@@ -75,6 +75,7 @@ void drawInstance(SceneFrame& frame, std::initializer_list<Mat4> transforms);
 // Copies the top into mesh.model and draws; the stack is unchanged.
 void drawTop(SceneFrame& frame);
 
-// Row of an eight-entry per-bar table: trunc(t * 0.125) & 7, bars of 8 beats. Defined for every
-// t (NaN gives row 0); a negative bar -b maps to row (-b) & 7 as in two's complement.
-int barIndex(double t);
+// Row of an eight-entry per-phrase table: trunc(t * 0.125) & 7, phrases of 8 beats (two bars).
+// Defined for every t (NaN gives row 0); a negative phrase -b maps to row (-b) & 7 as in two's
+// complement.
+int phraseIndex(double t);

@@ -42,7 +42,7 @@ void drawSpiralChainsScene(double t, InstanceSink& out) {
   SceneFrame frame(out, 8, greyMaterial);
 
   frame.stack.multiply(Mat4::translation(-1.0f, 0.0f, 0.0f));
-  // Phase: 355/113 per beat, two extra beats' worth at every 8-beat bar.
+  // Phase: 355/113 per beat, two extra beats' worth at every 8-beat phrase.
   const double x = (t + 2 * std::trunc(t * 0.125)) * 355 / 113;
   for (int arm = 0; arm < armCount; ++arm) {
     drawSpiralChain(frame, 0, x);

@@ -7,10 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "show/globals.h"
-#include "show/window_proc.h"
 #include "gfx/gl_loader.h"
-#include "platform/window.h"
+#include "show/globals.h"
+#include "window/window.h"
 
 FrameRateCounter titleFrameCounter;
 

@@ -3,7 +3,7 @@
 #include <future>
 #include <vector>
 
-#include "platform/threads.h"
+#include "os/threads.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ inline constexpr double noEndBeat = std::numeric_limits<double>::infinity();
 // --still not given: the demo plays.
 inline constexpr double noStillBeat = -1.0;
 
-// The limits named below are the capture's (capture/capture_options.h) and the table's.
+// The limits named below are the capture's options' (maxFps, maxCrf, ...) and the table's.
 struct CommandLine {
   int width = defaultScreenWidth;    // pixels, --res
   int height = defaultScreenHeight;  // pixels, --res

@@ -2,16 +2,16 @@
 
 #include <GL/glew.h>
 
-#include "show/app_window.h"
-#include "show/globals.h"
-#include "show/timeline.h"
 #include "geometry/mesh_sink.h"
 #include "gfx/caption_image.h"
 #include "gfx/programs.h"
 #include "gfx/render_target.h"
 #include "gfx/screen_quad.h"
-#include "platform/window.h"
 #include "scenes/scenes.h"
+#include "show/app_window.h"
+#include "show/globals.h"
+#include "show/timeline.h"
+#include "window/window.h"
 
 namespace {
 

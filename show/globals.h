@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "math/camera.h"
-#include "platform/audio.h"
+#include "sound/sound.h"
 
 struct AppWindow;
 struct RenderTarget;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "show/globals.h"
-#include "platform/audio.h"
+#include "sound/sound.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "platform/audio.h"
+#include "sound/sound.h"
 
 inline constexpr std::int64_t bytesPerSecond = platform::audioBytesPerSecond;  // 176,400
 inline constexpr int secondsPerMinute = 60;

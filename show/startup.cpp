@@ -5,17 +5,17 @@
 #include <string>
 #include <utility>
 
+#include "gfx/caption_image.h"
+#include "gfx/programs.h"
+#include "gfx/render_target.h"
+#include "gfx/screen_quad.h"
 #include "show/app_window.h"
 #include "show/caption_decoding.h"
 #include "show/command_line.h"
 #include "show/exit_codes.h"
 #include "show/globals.h"
 #include "show/music.h"
-#include "gfx/caption_image.h"
-#include "gfx/programs.h"
-#include "gfx/render_target.h"
-#include "gfx/screen_quad.h"
-#include "platform/window.h"
+#include "window/window.h"
 
 namespace {
 

@@ -29,8 +29,8 @@ struct EndRow {
   ProgramId finalProgram;
 };
 
-// Four-beat counts 64 to 75 (beats 256 to 304): greetings, credits, thanks, title.
-constexpr std::int32_t firstEndCount = 64;
+// Bars 64 to 75 (beats 256 to 304): greetings, credits, thanks, title.
+constexpr std::int32_t firstEndBar = 64;
 const EndRow endTable[12] = {
     {1, ProgramId::ChromaticAberration},  {2, ProgramId::PostEnd},
     {3, ProgramId::PostEnd},              {6, ProgramId::PostEnd},
@@ -45,7 +45,7 @@ const EndRow endTable[12] = {
 TimelineEntry timelineEntry(double beat) {
   TimelineEntry entry;
   entry.section = static_cast<std::int32_t>(beat * 0.03125);
-  entry.fourBeatCount = static_cast<std::int32_t>(beat * 0.25);
+  entry.bar = static_cast<std::int32_t>(beat * 0.25);
   entry.sectionTime = beat - 32.0 * entry.section;
   if (entry.section >= 0 && entry.section < 8) {
     const SectionRow& row = sectionTable[entry.section];
@@ -59,7 +59,7 @@ TimelineEntry timelineEntry(double beat) {
   entry.scene = drawCylinderFieldScene;
   entry.sceneTime = beat - 32.0 * (entry.section - 1);
   entry.particles = true;
-  const std::int32_t endIndex = entry.fourBeatCount - firstEndCount;
+  const std::int32_t endIndex = entry.bar - firstEndBar;
   if (endIndex < 0 || endIndex >= 12) {
     entry.quit = true;
     return entry;

@@ -1,5 +1,5 @@
 #pragma once
-// The timeline: 32-beat sections, the last cut into four-beat parts, each with its scene,
+// The timeline: 32-beat sections, the last cut into bars of four beats, each with its scene,
 // particle layer, caption and final post-processing program. A pure function of the beat.
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,7 @@ using SceneRenderer = void (*)(double sceneTime, InstanceSink& out);
 // What the timeline draws at one beat.
 struct TimelineEntry {
   std::int32_t section = 0;        // trunc(beat * 0.03125)
-  std::int32_t fourBeatCount = 0;  // trunc(beat * 0.25)
+  std::int32_t bar = 0;            // trunc(beat * 0.25): four beats a bar
   double sectionTime = 0.0;        // beat - 32 * section; the final pass's "time"
   SceneRenderer scene = nullptr;
   double sceneTime = 0.0;

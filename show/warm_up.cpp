@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::int32_t warmUpSize = 4;  // pixels a side of the corner drawn into
-constexpr int beatsPerPart = 4;         // the timeline changes at four-beat steps at the finest
+constexpr int beatsPerBar = 4;          // the timeline changes from one bar to the next at the finest
 
 bool everyProgramBuilt() {
   for (int id = 0; id < programCount; ++id) {
@@ -34,7 +34,7 @@ void warmUpShow() {
   screenHeight = warmUpSize;
   using Kind = std::tuple<SceneRenderer, bool, int, ProgramId>;
   std::vector<Kind> drawn;
-  for (int beat = 0; beat < demoBeats; beat += beatsPerPart) {
+  for (int beat = 0; beat < demoBeats; beat += beatsPerBar) {
     const TimelineEntry entry = timelineEntry(beat);
     if (entry.quit || !entry.finalProgram) continue;
     const Kind kind{entry.scene, entry.particles, entry.caption, *entry.finalProgram};

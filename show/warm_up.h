@@ -1,7 +1,8 @@
 #pragma once
 // The show drawn once before it starts, for a GL that builds its pipelines at their first draw
 // (a browser's GPU process compiles each program anew for every vertex layout, blending and
-// target it meets): without it each part's first frames would stall while that happens.
+// target it meets): without it the first frames of each new scene, caption or final program
+// would stall while that happens.
 
 // Draws the first beat of each distinct timeline entry (scene, particle layer, caption, final
 // program) once, into a 4x4 corner of the render targets and the window, then clears the window

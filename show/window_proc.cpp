@@ -1,8 +1,9 @@
-#include "show/window_proc.h"
+// The window's message handler, windowProc: the keys, the window's size and fullscreen, the
+// host's seeks and a restored GL context.
+#include "show/app_window.h"
 
 #include <GL/glew.h>
 
-#include "show/app_window.h"
 #include "show/globals.h"
 #include "show/music.h"
 #include "show/startup.h"

@@ -6,8 +6,8 @@
 #include <climits>
 #include <vector>
 
-#include "platform/playback_clock.h"
-#include "platform/server_latency.h"
+#include "sound/playback_clock.h"
+#include "sound/server_latency.h"
 
 namespace platform {
 namespace {

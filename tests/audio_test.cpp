@@ -17,9 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_output.h"
-#include "platform/pcm_stream.h"
+#include "sound/decode_mp3.h"
+#include "sound/device.h"
+#include "sound/pcm_stream.h"
+#include "sound/sound.h"
 
 namespace platform {
 namespace {

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "capture/capture.h"
+#include "capture/frame_readback.h"
+#include "os/process.h"
 #include "show/app_window.h"
 #include "show/frame.h"
 #include "show/globals.h"
-#include "capture/frame_readback.h"
-#include "platform/process.h"
-#include "platform/window.h"
 #include "support/demo_harness.h"
 #include "support/scratch_files.h"
+#include "window/window.h"
 
 namespace {
 

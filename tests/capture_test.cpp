@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "app/option_parse.h"
 #include "capture/capture_format.h"
 #include "capture/capture_options.h"
 #include "capture/capture_outcome.h"
+#include "capture/capture_plan.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_renderers.h"
-#include "app/option_table.h"
-#include "platform/process.h"
+#include "os/process.h"
 #include "support/scratch_files.h"
 
 namespace {
@@ -120,6 +121,53 @@ TEST(Capture, FrameBeatsPrintedWith17DigitsSelectTheirFrame) {
       ASSERT_TRUE(line.valid) << text << ": " << line.error;
       ASSERT_EQ(line.startBeat, captureBeat(k, fps)) << text;
       ASSERT_EQ(planCapture(line.startBeat, fps, line.startBeat).firstFrame, k) << text;
+    }
+  }
+}
+
+// --print-plan's text, word for word: the capture cut at frame numbers into segments. Each line,
+// as the render farm passes it to a segment (--start B --end C), reads back as a capture of
+// exactly that segment's frames.
+TEST(Capture, PlanTextCutsTheCaptureIntoSegments) {
+  const struct {
+    int fps;
+    double start;
+    double end;
+    int segments;
+    const char* text;
+  } cases[] = {
+      {10, 30.0, 34.0, 4, "120 4 30 31\n124 4 31 32\n128 4 32 33\n132 4 33 34\n"},
+      {30, 31.9, 32.1, 2, "383 1 31.916666666666668 32\n384 2 32 32.166666666666671\n"},
+      {7, 100.1, 100.9, 3,  // no more segments than frames
+       "281 1 100.35714285714286 100.71428571428571\n282 1 100.71428571428571 101.07142857142858\n"},
+      {24, 0.0001, 0.5, 5,
+       "1 1 0.10416666666666666 0.20833333333333331\n2 1 0.20833333333333331 0.3125\n"
+       "3 1 0.3125 0.41666666666666663\n4 1 0.41666666666666663 0.52083333333333337\n"},
+      {29, 301.3, noEndBeat, 3,  // to the timeline's end: the last C is the beat of the frame after it
+       "3496 10 301.37931034482756 302.24137931034483\n3506 10 302.24137931034483 303.10344827586209\n"
+       "3516 11 303.10344827586209 304.05172413793105\n"},
+      {1, 0.0, noEndBeat, 1, "0 122 0 305\n"},
+      {60, 304.0, noEndBeat, 2, ""},  // at the end: no frame
+      {10, 280.1, 280.2, 2, ""},      // no frame's beat in the range
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "[" << c.start << ", " << c.end << ") at " << c.fps << " fps in "
+                                    << c.segments);
+    const std::string text = capturePlanText(c.start, c.fps, c.end, c.segments);
+    EXPECT_EQ(text, c.text);
+    std::istringstream lines(text);
+    std::int64_t first = 0;
+    std::int64_t count = 0;
+    std::string from;
+    std::string to;
+    const std::string fps = std::to_string(c.fps);
+    while (lines >> first >> count >> from >> to) {
+      const char* args[] = {"demo", "--fps", fps.c_str(), "--start", from.c_str(), "--end", to.c_str()};
+      const CommandLine line = parseCommandLine(7, args, 1920, 1080);
+      ASSERT_TRUE(line.valid) << line.error;
+      const CapturePlan segment = planCapture(line.startBeat, line.fps, line.endBeat);
+      EXPECT_EQ(segment.firstFrame, first) << from;
+      EXPECT_EQ(segment.frameCount, count) << from;
     }
   }
 }

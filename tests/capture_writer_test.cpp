@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/process.h"
-#include "platform/program_folder.h"
+#include "os/process.h"
+#include "os/program_folder.h"
 #include "support/scratch_files.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // City: towers of fixed height on a 31 x 31 grid under a base T(0, -2, -13) Rx(tilt + 0.1)
-// Ry(spin t + 1) taken from the 8-beat bar, then a floor disc; a ring of light sweeps outward
+// Ry(spin t + 1) taken from the 8-beat phrase, then a floor disc; a ring of light sweeps outward
 // every 4 beats once t > 8.
 #include <gtest/gtest.h>
 

@@ -1,7 +1,10 @@
-#include "app/option_table.h"
+#include "app/option_parse.h"
 
 #include <gtest/gtest.h>
 
+#include "app/option_help.h"
+#include "app/option_table.h"
+#include "capture/capture_format.h"
 #include "capture/capture_options.h"
 #include "show/music.h"
 
@@ -355,13 +358,14 @@ TEST(CommandLine, HelpListsEveryOptionOnItsOwnLineAndTheKeys) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   for (const char* key : {"Escape", "Left", "Up", "Right", "Down", "Alt+Enter", "Alt+F4"}) EXPECT_NE(help.find(key), std::string::npos) << key;
+  EXPECT_EQ(help.find("--print-plan"), std::string::npos);  // a request of tools, not in the help
 }
 
 // Each whole-number option takes its limits, lands in its own field, and a refusal names the limits.
 TEST(CommandLine, WholeNumberLimitsPerOption) {
   const struct {
     const char* option;
-    int CommandLine::*field;
+    int ProgramLine::*field;
     int min;
     int max;
   } cases[] = {
@@ -370,6 +374,7 @@ TEST(CommandLine, WholeNumberLimitsPerOption) {
       {"--supersample", &CommandLine::supersample, 1, maxSupersample},
       {"--renderers", &CommandLine::renderers, 1, maxRenderers},
       {"--res", &CommandLine::width, 1, maxScreenSize},
+      {"--print-plan", &ProgramLine::planSegments, 1, maxPlanSegments},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
@@ -377,7 +382,7 @@ TEST(CommandLine, WholeNumberLimitsPerOption) {
     for (const int value : {c.min, c.max}) {
       const std::string text = std::to_string(value);
       const char* args[] = {"demo", c.option, text.c_str()};
-      const CommandLine line = parseCommandLine(3, args, 1920, 1080);
+      const ProgramLine line = parseCommandLine(3, args, 1920, 1080);
       EXPECT_TRUE(line.valid) << line.error;
       EXPECT_EQ(line.*c.field, value);
     }
@@ -441,7 +446,7 @@ TEST(CommandLine, CaptureOnlyOption) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[1]);
-    const CommandLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
+    const ProgramLine line = parseCommandLine(static_cast<int>(c.args.size()), c.args.data(), 1920, 1080);
     ASSERT_TRUE(line.valid) << line.error;
     const char* option = captureOnlyOption(line);
     EXPECT_STREQ(option, c.option);
@@ -451,7 +456,7 @@ TEST(CommandLine, CaptureOnlyOption) {
 // The parse of ARGS. Where ERROR is given it must be the refusal, word for word: one that ends
 // in "not " or "missing " goes on with EXPECTED, what the option takes. True when it was valid.
 bool parsedAsExpected(const std::vector<const char*>& args, const std::string& error, const std::string& expected,
-                      CommandLine* line) {
+                      ProgramLine* line) {
   *line = parseCommandLine(static_cast<int>(args.size()), args.data(), 1920, 1080);
   SCOPED_TRACE(line->error);
   EXPECT_EQ(line->valid, error.empty());
@@ -492,7 +497,7 @@ TEST(CommandLine, WatchAndLoop) {
       {{"demo", "--wacth"}, "--wacth: unknown option; did you mean --watch?", false, 0, 0, nullptr},
   };
   for (const auto& c : cases) {
-    CommandLine line;
+    ProgramLine line;
     if (!parsedAsExpected(c.args, c.error, expected, &line)) continue;
     EXPECT_EQ(line.watch, c.watch);
     EXPECT_EQ(line.loopStart, c.loopStart);
@@ -531,7 +536,7 @@ TEST(CommandLine, Still) {
       {{"demo", "--stil", "20"}, "--stil: unknown option; did you mean --still?", 0, nullptr, nullptr},
   };
   for (const auto& c : cases) {
-    CommandLine line;
+    ProgramLine line;
     if (!parsedAsExpected(c.args, c.error, expected, &line)) continue;
     EXPECT_EQ(line.stillBeat, c.stillBeat);
     EXPECT_STREQ(notWithStillOption(line), c.notWithStill);

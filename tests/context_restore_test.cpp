@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "gfx/programs.h"
 #include "show/app_window.h"
 #include "show/globals.h"
 #include "show/startup.h"
-#include "gfx/programs.h"
-#include "platform/window.h"
 #include "support/demo_harness.h"
+#include "window/window.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Cylinder field: 31 x 31 columns of radius 0.5 and height 5 at (i, h, j) under a base
 // T(0, -2, -10) Rx(tilt + 1) Ry(spin t + 1), riding the ring wave h = sin(1.5 d - t) g1 and lit
-// by the colour pattern of the 8-beat bar, faded in by g2 after t = 8.
+// by the colour pattern of the 8-beat phrase, faded in by g2 after t = 8.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "show/app_window.h"
-#include "show/window_proc.h"
-#include "platform/window.h"
+#include "window/window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "geometry/mesh.h"
 #include "gfx/screen_quad.h"
-#include "platform/memory.h"
+#include "os/memory.h"
 #include "support/gl_context.h"
 #include "support/test_programs.h"
 

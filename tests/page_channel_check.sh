@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# The channel between the program and its page, declared once in platform/page.h, kept from
+# The channel between the program and its page, declared once in web/page.h, kept from
 # drifting: the methods of the page's Module.cylindricaPage object (packaging/web/page.js) are
-# exactly the header's platform::page functions, and those the web's platform files call; the
+# exactly the header's platform::page functions, and those the files of web/ call; the
 # program's functions that page.js calls (Module._cylindrica_NAME) are exactly the header's
-# exported ones, and those the web's platform files define. The page does not reach into the
-# program's audio (Module.cylindricaAudio).
+# exported ones, and those web/page_web.cpp defines, the one file that exports any. The page
+# does not reach into the program's audio (Module.cylindricaAudio).
 # Prints every difference and fails when there is one.
 #   tests/page_channel_check.sh [SOURCE_DIR]
 set -uo pipefail
 root="${1:-$(dirname "$0")/..}"
 cd "$root" || exit 2
-header=platform/page.h
+header=web/page.h
 page=packaging/web/page.js
 offences=0
 
@@ -39,14 +39,23 @@ called=$(grep -o 'Module\._cylindrica_[A-Za-z][A-Za-z]*' "$page" | sed 's/.*_cyl
 same "methods of the page (page.js's Module.cylindricaPage)" "$told" "$members"
 same "functions the page calls (page.js's Module._cylindrica_*)" "$asked" "$called"
 
-# The web's platform files: the page's methods they call, the functions they export.
-web=$(ls platform/*_web.cpp)
+# The files of web/: the page's methods they call; web/page_web.cpp: the functions it exports.
+web=$(ls web/*_web.cpp)
 # shellcheck disable=SC2086  # a list of files
 webTold=$(grep -oh 'Module\.cylindricaPage\.[A-Za-z]*(' $web | sed 's/.*\.\([A-Za-z]*\)(/\1/' | sort -u)
-# shellcheck disable=SC2086
-webAsked=$(grep -h 'EMSCRIPTEN_KEEPALIVE' $web | sed -n 's/.*void cylindrica_\([A-Za-z]*\)(.*/\1/p' | sort -u)
-same "page methods the web's platform files call" "$told" "$webTold"
-same "functions the web's platform files export" "$asked" "$webAsked"
+webAsked=$(grep -h 'EMSCRIPTEN_KEEPALIVE' web/page_web.cpp | sed -n 's/.*void cylindrica_\([A-Za-z]*\)(.*/\1/p' | sort -u)
+same "page methods the files of web/ call" "$told" "$webTold"
+same "functions web/page_web.cpp exports" "$asked" "$webAsked"
+# Nothing else speaks to the page: no other file exports a function or calls a method of the page.
+while IFS= read -r hit; do
+  echo "$hit: speaks to the page outside web/"
+  offences=$((offences + 1))
+done < <(grep -rlE 'EMSCRIPTEN_KEEPALIVE|Module\.cylindricaPage' --include='*.cpp' --include='*.h' \
+           app capture show scenes geometry gfx math os window sound host)
+while IFS= read -r hit; do
+  echo "$hit: exports a function of the page's outside web/page_web.cpp"
+  offences=$((offences + 1))
+done < <(grep -lE 'EMSCRIPTEN_KEEPALIVE' web/*.cpp | grep -v '^web/page_web\.cpp$')
 
 if grep -n 'cylindricaAudio' "$page"; then
   echo "$page: reaches into the program's audio (Module.cylindricaAudio)"
@@ -57,4 +66,4 @@ if [ "$offences" -gt 0 ]; then
   echo "page channel check: $offences difference(s)"
   exit 1
 fi
-echo "page channel check: page.js and the web's platform files hold exactly the channel of $header"
+echo "page channel check: page.js and web/ hold exactly the channel of $header, and nothing else speaks to the page"

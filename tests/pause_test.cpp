@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio_output.h"
-#include "platform/pcm_stream.h"
+#include "show/app_window.h"
 #include "show/globals.h"
 #include "show/music.h"
-#include "show/window_proc.h"
+#include "sound/device.h"
+#include "sound/pcm_stream.h"
 #include "support/fake_stream.h"
 #include "support/key_message.h"
 

@@ -2,8 +2,8 @@
 // before it is given the window back.
 #include <gtest/gtest.h>
 
-#include "platform/window.h"
 #include "support/gl_context.h"
+#include "window/window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/process.h"
+#include "os/process.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

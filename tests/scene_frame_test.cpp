@@ -124,7 +124,7 @@ TEST(SceneFrame, AFrameStartsFromTheIdentityAndDrawInstanceAppliesTheLastTransfo
   EXPECT_EQ(sink.scene.ends, 1);
 }
 
-TEST(SceneFrame, BarIndexIsTheEightBeatBarModuloEight) {
+TEST(SceneFrame, PhraseIndexIsTheEightBeatPhraseModuloEight) {
   struct Case {
     double t;
     int row;
@@ -137,7 +137,7 @@ TEST(SceneFrame, BarIndexIsTheEightBeatBarModuloEight) {
       {-17.0, 6},                                                                  // trunc(-2.125) = -2
       {std::numeric_limits<double>::quiet_NaN(), 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(barIndex(c.t), c.row) << c.t;
+  for (const Case& c : cases) EXPECT_EQ(phraseIndex(c.t), c.row) << c.t;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx/programs.h"
-#include "platform/process.h"
+#include "os/process.h"
 #include "support/gl_context.h"
 
 namespace {

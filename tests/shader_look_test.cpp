@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gfx/screen_quad.h"
-#include "platform/process.h"
+#include "os/process.h"
 #include "support/gl_context.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
+#include "sound/decode_mp3.h"
 #include "tools/synth/bus.h"
 #include "tools/synth/dsp.h"
 #include "tools/synth/instruments.h"

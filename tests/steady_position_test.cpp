@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/playback_clock.h"
-#include "platform/steady_position.h"
+#include "sound/playback_clock.h"
+#include "sound/sound.h"
+#include "sound/steady_position.h"
 
 namespace platform {
 namespace {

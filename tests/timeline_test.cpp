@@ -50,7 +50,7 @@ const Case cases[] = {
     {400.0, 12, drawCylinderFieldScene, 48.0, true, 0, std::nullopt, 16.0, true},
 };
 
-TEST(Timeline, BeatToStep) {
+TEST(Timeline, BeatToEntry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.beat);
     const TimelineEntry entry = timelineEntry(c.beat);
@@ -65,12 +65,12 @@ TEST(Timeline, BeatToStep) {
   }
 }
 
-TEST(Timeline, FourBeatCountTruncatesTowardZero) {
-  EXPECT_EQ(timelineEntry(-0.0000142).fourBeatCount, 0);
-  EXPECT_EQ(timelineEntry(255.9).fourBeatCount, 63);
-  EXPECT_EQ(timelineEntry(256.0).fourBeatCount, 64);
-  EXPECT_EQ(timelineEntry(303.99999999999994).fourBeatCount, 75);
-  EXPECT_EQ(timelineEntry(304.0).fourBeatCount, 76);
+TEST(Timeline, BarTruncatesTowardZero) {
+  EXPECT_EQ(timelineEntry(-0.0000142).bar, 0);
+  EXPECT_EQ(timelineEntry(255.9).bar, 63);
+  EXPECT_EQ(timelineEntry(256.0).bar, 64);
+  EXPECT_EQ(timelineEntry(303.99999999999994).bar, 75);
+  EXPECT_EQ(timelineEntry(304.0).bar, 76);
 }
 
 // The timeline names programs by id; each id must reach the row of its own shaders.

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "show/app_window.h"
 #include "show/globals.h"
 #include "show/music.h"
-#include "show/window_proc.h"
 #include "support/demo_harness.h"
 #include "support/fake_stream.h"
 #include "support/key_message.h"

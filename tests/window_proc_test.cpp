@@ -1,13 +1,12 @@
-#include "show/window_proc.h"
+#include "show/app_window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "show/app_window.h"
 #include "show/globals.h"
-#include "platform/window.h"
 #include "support/fake_stream.h"
+#include "window/window.h"
 
 namespace {
 

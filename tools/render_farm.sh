@@ -4,13 +4,13 @@
 #
 #   tools/render_farm.sh [options] OUTPUT [-- CAPTURE OPTIONS...]
 #
-# Frame k shows beat k / fps * 2.5 (the capture's own rule). The frames [first, stop) of the
-# range are cut at frame numbers into segments; each segment is rendered by
+# The segments are the program's own cut of the range (demo --print-plan): the frames that one
+# capture of the range holds, cut at frame numbers; each segment is rendered by
 # `demo --capture --start B --end C` where B and C are the beats of its first frame and of the
 # next segment's first frame, printed with 17 significant digits so that they read back as those
 # very doubles: the segments hold together exactly the frames of one capture of the range. The
-# farm checks that round trip before it starts, and every segment's frame count after it. A job
-# slot is one drawing process (--renderers 1); "-- --renderers 2" gives each segment two.
+# farm checks every segment's frame count after it. A job slot is one drawing process
+# (--renderers 1); "-- --renderers 2" gives each segment two.
 #
 # A segment is an ordinary capture, sound included; the farm keeps only its video stream
 # (stream copy), joins the video streams with ffmpeg's concat demuxer (-c copy: H.264 or VP9
@@ -129,40 +129,6 @@ slots=$((jobs * (${#worker_list[@]} > 0 ? ${#worker_list[@]} : 1)))
 [ -n "$segments" ] || segments=$slots
 whole_number "$segments" 1 100000 || refuse "--segments: '$segments' is not a whole number from 1 on"
 
-# The plan, in awk's doubles (IEEE, as the demo's): first = the first frame whose beat is
-# >= start, stop = the first frame whose beat is >= end or >= 304 (the timeline's end), then
-# segment i starts at frame first + floor(i * frames / n). Each boundary is printed as
-# "index frame beat" with the beat in %.17g, and read back: the first frame at or after the
-# printed beat must be that frame again, else the plan is refused.
-plan=$(awk -v fps="$fps" -v start="$start" -v end="${end:-304}" -v n="$segments" '
-  function beat(k) { return k / fps * 2.5 }
-  function first_at(b,   k) {
-    k = int(b / 2.5 * fps); while (k > 0 && beat(k - 1) >= b) k--; while (beat(k) < b) k++
-    return k
-  }
-  BEGIN {
-    if (end + 0 > 304) end = 304
-    first = first_at(start + 0); stop = first_at(end + 0)
-    frames = stop - first
-    if (frames <= 0) { print "none"; exit }
-    if (n > frames) n = frames
-    for (i = 0; i <= n; i++) {
-      k = first + int(i * frames / n)
-      text = sprintf("%.17g", beat(k))
-      if (first_at(text + 0) != k || text ~ /[eE]/) { print "roundtrip " k " " text; exit }
-      printf "%d %d %s\n", i, k, text
-    }
-  }')
-case "$plan" in
-  none) echo "render_farm: no frame to capture between --start $start and --end ${end:-304}" >&2; exit 1 ;;
-  roundtrip*) echo "render_farm: the beat of frame ${plan#roundtrip } does not read back as that frame" >&2; exit 1 ;;
-esac
-mapfile -t boundaries <<<"$plan"
-segments=$((${#boundaries[@]} - 1))
-read -r _ first_frame _ <<<"${boundaries[0]}"
-read -r _ stop_frame _ <<<"${boundaries[$segments]}"
-audio_start=$(awk -v k="$first_frame" -v fps="$fps" 'BEGIN { printf "%.6f", k / fps }')
-
 # The local work folder; on every worker a folder of the same name holds that worker's files.
 work="$(mktemp -d "${TMPDIR:-/tmp}/render_farm.XXXXXX")"
 partial=""
@@ -179,6 +145,34 @@ on_signal() {
 }
 trap on_signal INT TERM
 
+# The plan, the program's: one line per segment, "FIRST COUNT B C" (its first frame, its number
+# of frames, and the beats of its first frame and of the next segment's first frame); no line
+# when the range holds no frame. The program's refusal of a value (exit code 10) is said as the
+# farm's.
+range=(--fps "$fps" --start "$start")
+[ -z "$end" ] || range+=(--end "$end")
+code=0
+plan=$(env -u DISPLAY -u WAYLAND_DISPLAY "$demo" "${range[@]}" --print-plan "$segments" </dev/null 2>"$work/plan.err") ||
+  code=$?
+if [ "$code" = 10 ]; then
+  sed -n 's/^Error: /render_farm: /p' "$work/plan.err" >&2
+  exit 10
+elif [ "$code" != 0 ]; then
+  echo "render_farm: --demo: '$demo' printed no plan of the capture (exit code $code)" >&2
+  tail -3 "$work/plan.err" | sed 's/^/  /' >&2
+  exit 1
+fi
+[ -n "$plan" ] || { echo "render_farm: no frame to capture between --start $start and --end ${end:-304}" >&2; exit 1; }
+i=0
+while read -r a count beat_a beat_b; do
+  i=$((i + 1))
+  echo "$i $a $((a + count)) $beat_a $beat_b"
+done <<<"$plan" >"$work/segments.txt"
+segments=$i
+read -r _ first_frame _ <"$work/segments.txt"
+read -r _ _ stop_frame _ < <(tail -1 "$work/segments.txt")
+audio_start=$(awk -v k="$first_frame" -v fps="$fps" 'BEGIN { printf "%.6f", k / fps }')
+
 # The program and its data as one archive: demo and data/ side by side, as the demo looks for
 # its data next to itself.
 mkdir "$work/bundle"
@@ -186,12 +180,6 @@ cp "$demo" "$work/bundle/demo"
 cp -rL "$data" "$work/bundle/data"
 tar -cf "$work/farm_bundle.tar" -C "$work/bundle" demo data
 rm -rf "$work/bundle"
-
-for ((i = 0; i < segments; i++)); do
-  read -r _ a beat_a <<<"${boundaries[$i]}"
-  read -r _ b beat_b <<<"${boundaries[$((i + 1))]}"
-  echo "$((i + 1)) $a $b $beat_a $beat_b"
-done >"$work/segments.txt"
 
 # One segment on a worker, in the work folder: unpack the archive into the segment's own folder,
 # capture into segment_N.EXT without a display, remove the folder. The capture's messages go to

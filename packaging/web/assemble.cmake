@@ -1,7 +1,7 @@
 # cmake -DSOURCE=... -DBUILD=... -DOUTPUT=... -P assemble.cmake: the page's folder from the
 # program built in BUILD and the page's files and data of SOURCE. Everything the page loads is a
 # script (packaging/web/load.js): the program demo.js (its WebAssembly inside), each data file
-# as parts data/PATH.N.js, files.js (their list) and timeline.js (the seek bar's parts).
+# as pieces data/PATH.N.js, files.js (their list) and timeline.js (the seek bar's parts).
 file(REMOVE_RECURSE ${OUTPUT})
 file(MAKE_DIRECTORY ${OUTPUT}/data)
 foreach(page_file index.html page.js load.js controls.js page.css)
@@ -10,8 +10,8 @@ endforeach()
 file(COPY_FILE ${SOURCE}/packaging/icons/hicolor/64x64/apps/cylindrica.png ${OUTPUT}/icon.png)
 file(COPY ${BUILD}/demo.js DESTINATION ${OUTPUT})
 
-# A data file's part of 786,432 bytes is 1,048,576 characters of base64.
-set(part_chars 1048576)
+# A data file's piece of 786,432 bytes is 1,048,576 characters of base64.
+set(piece_chars 1048576)
 file(GLOB_RECURSE data_files RELATIVE ${SOURCE}/data ${SOURCE}/data/*)
 list(SORT data_files)
 set(list "")
@@ -21,18 +21,18 @@ foreach(data_file IN LISTS data_files)
   string(LENGTH "${text}" chars)
   get_filename_component(folder ${OUTPUT}/data/${data_file} DIRECTORY)
   file(MAKE_DIRECTORY ${folder})
-  set(part 0)
+  set(index 0)
   set(at 0)
-  while(part EQUAL 0 OR at LESS chars)
-    string(SUBSTRING "${text}" ${at} ${part_chars} piece)
-    file(WRITE ${OUTPUT}/data/${data_file}.${part}.js "cylindricaData('${data_file}', ${part}, '${piece}');\n")
-    math(EXPR part "${part} + 1")
-    math(EXPR at "${at} + ${part_chars}")
+  while(index EQUAL 0 OR at LESS chars)
+    string(SUBSTRING "${text}" ${at} ${piece_chars} piece)
+    file(WRITE ${OUTPUT}/data/${data_file}.${index}.js "cylindricaData('${data_file}', ${index}, '${piece}');\n")
+    math(EXPR index "${index} + 1")
+    math(EXPR at "${at} + ${piece_chars}")
   endwhile()
-  string(APPEND list "  ['${data_file}', ${bytes}, ${part}],\n")
+  string(APPEND list "  ['${data_file}', ${bytes}, ${index}],\n")
 endforeach()
 file(WRITE ${OUTPUT}/files.js
-  "// The data files the page loads into the program's file system: path, bytes, parts.\n"
+  "// The data files the page loads into the program's file system: path, bytes, pieces.\n"
   "window.cylindricaFiles = [\n${list}];\n"
   "// The program, for the loading progress: file, bytes.\n")
 file(SIZE ${OUTPUT}/demo.js program_bytes)

@@ -2,11 +2,12 @@
 // the timeline's named parts, the time, mute, a link to this moment and fullscreen. They show on
 // a mouse move, a tap or a key and hide after idleMs without one; a tap on the picture toggles
 // them. makeControls(program) returns what page.js calls; `program` is what they ask of it:
-// togglePause(), seek(beat), setMuted(muted), toggleFullscreen(), paused(), beat().
+// togglePause(), seek(beat), setMuted(muted), toggleFullscreen(), paused(). They never ask it
+// for the beat: each frame drawn is told to them with beatDrawn(beat).
 (function () {
   'use strict';
   const idleMs = 3000;
-  const beatsPerBar = 4;      // the timeline's four-beat steps
+  const beatsPerBar = 4;      // an arrow key's step and a link's rounding
   const beatsPerSection = 32;
   const mutedKey = 'cylindrica.muted';
 
@@ -14,7 +15,7 @@
     const timeline = window.cylindricaTimeline;
     const secondsPerBeat = 60 / timeline.beatsPerMinute;
     const body = document.body;
-    const [bar, seek, sections, played, handle, time, pauseButton, muteButton, linkButton, fullscreenButton, notice] =
+    const [toolbar, seek, partStrip, played, handle, time, pauseButton, muteButton, linkButton, fullscreenButton, notice] =
       ['controls', 'seek', 'sections', 'played', 'handle', 'time', 'pause', 'mute', 'link', 'fullscreen', 'notice']
         .map((id) => document.getElementById(id));
     let hideTimer = 0;
@@ -26,12 +27,13 @@
       muted = localStorage.getItem(mutedKey) === '1';
     } catch (error) { /* no storage: not remembered */ }
 
-    const clock = (beat) => {
+    // The time of the music at `beat`, m:ss.
+    const timeText = (beat) => {
       const seconds = Math.max(0, Math.floor(beat * secondsPerBeat));
       return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
     };
     const partAt = (beat) => timeline.parts.filter(([, first]) => first <= beat).pop()[0];
-    const total = clock(timeline.beats);
+    const total = timeText(timeline.beats);
 
     // The parts, each as wide as its beats, named where the name fits.
     timeline.parts.forEach(([name, first], i) => {
@@ -42,12 +44,12 @@
       part.style.width = `${(100 * (next - first)) / timeline.beats}%`;
       part.textContent = name;
       part.title = name;
-      sections.appendChild(part);
+      partStrip.appendChild(part);
     });
 
     function show() {
       if (body.dataset.state !== 'playing') return;
-      bar.classList.add('shown');
+      toolbar.classList.add('shown');
       renderBeat();
       clearTimeout(hideTimer);
       hideTimer = setTimeout(hide, idleMs);
@@ -55,14 +57,14 @@
     function hide() {
       clearTimeout(hideTimer);
       if (program.paused() || dragging) return;  // paused: the controls stay
-      bar.classList.remove('shown');
+      toolbar.classList.remove('shown');
     }
-    const shown = () => bar.classList.contains('shown');
+    const shown = () => toolbar.classList.contains('shown');
 
     // The seek bar and the time follow the beat drawn, but a frame writes to the page only what it
-    // changes (the bar moves in steps of 0.1 %, the time once a second), and nothing while the
-    // controls are hidden: show() brings them up to date. A frame then costs the page no style,
-    // layout or accessibility work.
+    // changes (the share played moves in steps of 0.1 %, the time once a second), and nothing
+    // while the controls are hidden: show() brings them up to date. A frame then costs the page no
+    // style, layout or accessibility work.
     const written = { share: '', time: '', now: '' };
     function renderBeat() {
       const share = `${Math.round((1000 * shownBeat) / timeline.beats) / 10}%`;
@@ -71,10 +73,10 @@
         handle.style.left = share;
         written.share = share;
       }
-      const text = `${clock(shownBeat)} / ${total} · ${partAt(shownBeat)}`;
+      const text = `${timeText(shownBeat)} / ${total} · ${partAt(shownBeat)}`;
       if (text !== written.time) {
         time.textContent = text;
-        seek.setAttribute('aria-valuetext', `${clock(shownBeat)} of ${total}, ${partAt(shownBeat)}`);
+        seek.setAttribute('aria-valuetext', `${timeText(shownBeat)} of ${total}, ${partAt(shownBeat)}`);
         written.time = text;
       }
       const now = String(Math.floor(shownBeat));
@@ -183,8 +185,8 @@
     fullscreenButton.addEventListener('click', () => program.toggleFullscreen());
     // Element fullscreen is missing on some browsers (an iPhone's): no button there.
     fullscreenButton.hidden = !(document.fullscreenEnabled || document.webkitFullscreenEnabled);
-    bar.addEventListener('click', (event) => event.stopPropagation());
-    bar.addEventListener('pointerdown', (event) => {
+    toolbar.addEventListener('click', (event) => event.stopPropagation());
+    toolbar.addEventListener('pointerdown', (event) => {
       event.stopPropagation();
       show();
     });

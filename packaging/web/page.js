@@ -15,14 +15,14 @@
 // The address's options, passed on to the program: start=BEAT (its --start), res=WxH (its --res:
 // the size of the pictures drawn; by default the window's size in device pixels, at most
 // 1920x1080), beat=BEAT (its --still). The program and the page talk only through the channel
-// that platform/page.h declares: Module.cylindricaPage below, and the program's exported
+// that web/page.h declares: Module.cylindricaPage below, and the program's exported
 // Module._cylindrica_* functions.
 (function () {
   'use strict';
   const page = (window.cylindrica = { state: 'loading', beat: 0, paused: false, muted: false, idleMs: 0, message: '', context: 'ok' });
   const maxWidth = 1920;
   const maxHeight = 1080;
-  const keySpace = 32;  // the program's pause key (platform/window.h)
+  const keySpace = 32;  // the program's pause key (window/window.h)
   const params = new URLSearchParams(location.search);
   const still = params.has('beat');
   const element = (id) => document.getElementById(id);
@@ -37,11 +37,13 @@
   // the console): the desktop program goes on without them; the page stops at start-up and shows
   // them.
   const shaderLog = [];
-  // True once the page has failed, now or before: what the program says after is ignored.
-  const failedAtStart = () => {
-    if (page.state !== 'failed' && shaderLog.length > 0) fail(shaderLog.join('\n'));
-    return page.state === 'failed';
-  };
+  // True once the page has failed: what the program says after is ignored.
+  const hasFailed = () => page.state === 'failed';
+  // Called where start-up ends (ready, the still drawn, main returned): fails the page with
+  // shaderLog, unless it is empty or the page has failed already.
+  function failOnShaderLog() {
+    if (!hasFailed() && shaderLog.length > 0) fail(shaderLog.join('\n'));
+  }
 
   function setState(state) {
     page.state = state;
@@ -104,14 +106,15 @@
     }
   }
 
-  // Called while the viewer's click, key or touch is being handled: the program resumes its audio
-  // context at once, as some browsers (Safari) refuse a resume that comes later.
-  function resumeSound() {
+  // The program's loop plays from now on (a later call changes nothing of that) and the program
+  // resumes its audio context at once. Called while the viewer's click, key or touch is being
+  // handled, as some browsers (Safari) refuse a resume that comes later.
+  function playAndResumeSound() {
     Module._cylindrica_play();
   }
 
   function play() {
-    resumeSound();
+    playAndResumeSound();
     setState('playing');
     screen.hidden = true;
     canvas.focus();
@@ -129,7 +132,7 @@
     }
   }
 
-  // What the controls ask of the program: the same requests as its keys (platform/page.h).
+  // What the controls ask of the program: the same requests as its keys (web/page.h).
   function togglePause() {
     if (page.state !== 'playing') return;
     Module._cylindrica_pressKey(keySpace);
@@ -158,7 +161,7 @@
     if (event.ctrlKey || event.metaKey) return;  // the browser's own
     const key = event.key.toLowerCase();
     const playing = page.state === 'playing';
-    if (playing) resumeSound();
+    if (playing) playAndResumeSound();
     if (key === 'f' && (playing || page.state === 'waiting' || page.state === 'ended')) {
       toggleFullscreen();
     } else if (playing && (key === 'k' || key === ' ') && !(key === ' ' && event.target.tagName === 'BUTTON')) {
@@ -185,7 +188,7 @@
     if (page.state === 'waiting') {
       play();
     } else if (page.state === 'playing') {
-      resumeSound();
+      playAndResumeSound();
     }
   };
   window.addEventListener('click', gesture);
@@ -202,14 +205,14 @@
 
   // A lost WebGL context (a GPU reset, a phone switching apps): said over the canvas until the
   // browser gives it back, when the program makes what it draws with anew and draws on at the
-  // music's beat (platform/gl_context_web.cpp).
+  // music's beat (window/gl_context_web.cpp).
   const lostWait = 5000;  // ms
   const lost = element('lost');
   const lostLine = element('lost-line');
   const reload = element('reload');
   let lostTimer = 0;
   canvas.addEventListener('webglcontextlost', () => {
-    if (page.state === 'failed') return;
+    if (hasFailed()) return;
     page.context = 'lost';
     lostLine.textContent = 'The browser has taken the picture away for a moment; the music plays on.';
     reload.hidden = true;
@@ -238,7 +241,7 @@
     return;
   }
 
-  // The loading progress: the megabytes of the program and the data parts loaded.
+  // The loading progress: the megabytes of the program and of the data files loaded.
   const files = window.cylindricaFiles || [];
   const programFile = window.cylindricaProgram || ['demo.js', 0];
   const total = files.reduce((sum, file) => sum + file[1], programFile[1]);
@@ -254,10 +257,11 @@
   window.Module = {
     canvas,
     arguments: programArguments(),
-    // What the program tells the page, exactly the methods platform/page.h declares.
+    // What the program tells the page, exactly the methods web/page.h declares.
     cylindricaPage: {
       ready() {
-        if (failedAtStart()) return;
+        failOnShaderLog();
+        if (hasFailed()) return;
         if (gestured) {
           play();
         } else {
@@ -268,7 +272,7 @@
         }
       },
       ended() {
-        if (page.state === 'failed') return;  // a failure while playing ends the loop too
+        if (hasFailed()) return;  // a failure while playing ends the loop too
         setState('ended');
         line.textContent = '';
         credits.hidden = false;
@@ -277,7 +281,8 @@
         again.focus();
       },
       stillDrawn() {
-        if (failedAtStart()) return;
+        failOnShaderLog();
+        if (hasFailed()) return;
         setState('still');
         screen.hidden = true;
       },
@@ -306,10 +311,11 @@
     // The program has returned from main: by then it has started its loop, drawn its still or
     // said why not. Anything else must not leave the page loading for ever.
     postRun: [() => {
-      if (!failedAtStart() && page.state === 'loading') fail('The demo could not start; the browser\'s console says why.');
+      failOnShaderLog();
+      if (page.state === 'loading') fail('The demo could not start; the browser\'s console says why.');
     }],
     onAbort(what) {
-      if (page.state !== 'failed') fail('The demo stopped: ' + what);
+      if (!hasFailed()) fail('The demo stopped: ' + what);
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

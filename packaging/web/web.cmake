@@ -18,7 +18,7 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${DEMO_WEB_PREFIX})
 # The files of the layers that nothing in the browser build calls, left out of its libraries:
 # child processes and the stop signals (the capture's, which the browser has not), and the
 # resident memory figure (the benchmark's).
-set(DEMO_WEB_UNUSED platform/process_posix.cpp platform/stop_signals_posix.cpp platform/memory_posix.cpp)
+set(DEMO_WEB_UNUSED os/process_posix.cpp os/stop_signals_posix.cpp os/memory_posix.cpp)
 
 # C++ exceptions are off in emscripten by default; the program reports its errors with them.
 add_compile_options(-fexceptions)

@@ -9,6 +9,8 @@
 #include "capture/capture.h"
 #include "capture/capture_format.h"
 #include "capture/capture_options.h"
+#include "app/option_help.h"
+#include "app/option_parse.h"
 #include "app/option_table.h"
 #include "show/globals.h"
 #include "show/timeline.h"
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(line.width >= 1 && line.width <= maxScreenSize);
   FUZZ_CHECK(line.height >= 1 && line.height <= maxScreenSize);
   FUZZ_CHECK(line.fps >= 1 && line.fps <= maxFps);
-  FUZZ_CHECK(line.startBeat >= 0 && line.startBeat <= maxStartBeat);
+  FUZZ_CHECK(line.startBeat >= 0 && line.startBeat <= maxBeatValue);
   if (timelineEntry(line.startBeat).quit) {
     FUZZ_CHECK(!beatText(line.startBeat).empty());
     return 0;

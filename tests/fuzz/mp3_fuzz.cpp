@@ -5,7 +5,7 @@
 
 #include "fuzz_target.h"
 #include "memory_file.h"
-#include "platform/audio.h"
+#include "sound/decode_mp3.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static MemoryFile file("mzk.mp3");

@@ -30,7 +30,8 @@
 #include <vector>
 
 #include "show/music.h"
-#include "platform/audio.h"
+#include "sound/decode_mp3.h"
+#include "sound/sound.h"
 
 namespace {
 

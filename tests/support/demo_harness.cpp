@@ -12,8 +12,8 @@
 #include "show/globals.h"
 #include "show/startup.h"
 #include "support/frame_grab.h"
-#include "platform/window.h"
 #include "support/gl_context.h"
+#include "window/window.h"
 
 void startDemoOffscreen(int width, int height) {
   static bool started = false;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/audio.h"
+#include "sound/sound.h"
 
 class FakeStream : public platform::AudioStream {
  public:

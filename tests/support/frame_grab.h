@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window.h"
+#include "window/window.h"
 
 class FrameGrabber : public platform::PresentObserver {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gfx/gl_loader.h"
-#include "platform/window.h"
+#include "window/window.h"
 
 namespace {
 std::intptr_t passThrough(platform::Window* window, const platform::Message& message) {

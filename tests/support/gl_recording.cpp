@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/window.h"
+#include "window/window.h"
 
 // The GL 1.1 entry points, reached past the --wrap of the gl_recording library (tests/CMakeLists.txt).
 extern "C" {

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window.h"
+#include "window/window.h"
 
 enum class GlOp : std::uint8_t {
   ClearColor, Clear, Viewport, Enable, Disable, DepthFunc, DepthMask, BlendFunc, BindTexture,

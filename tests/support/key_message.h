@@ -1,6 +1,6 @@
 #pragma once
 // A key press as the window procedure receives it.
-#include "platform/window.h"
+#include "window/window.h"
 
 inline platform::Message keyDownMessage(int key) {
   platform::Message message;

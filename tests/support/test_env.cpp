@@ -2,8 +2,8 @@
 // caller chose a driver (the end-to-end tests run under Xvfb and choose x11 themselves). On
 // Windows SDL's offscreen driver has no GL: the tests' windows are the window system's own,
 // and so would be their error boxes, which only go to standard error here.
-#include "platform/environment.h"
-#include "platform/window.h"
+#include "os/environment.h"
+#include "window/window.h"
 
 namespace {
 const int testDrivers = [] {

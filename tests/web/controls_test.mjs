@@ -10,7 +10,7 @@ import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 import { open, out, playing, recordFrames, session, site, small, stateIs, zip } from './session.mjs';
 
-const controlsShown = (page) => page.$eval('#controls', (bar) => getComputedStyle(bar).visibility === 'visible');
+const controlsShown = (page) => page.$eval('#controls', (toolbar) => getComputedStyle(toolbar).visibility === 'visible');
 // Waits, at most the idle time and 10 s more, for the controls to show or hide.
 async function controlsBecome(page, shown) {
   const idleMs = await page.evaluate(() => window.cylindrica.idleMs);
@@ -39,8 +39,8 @@ describe('controls', () => {
     const box = await (await page.$('#seek')).boundingBox();
     await recordFrames(page);
     await page.mouse.click(box.x + (box.width * 200) / 304, box.y + box.height / 2);
-    await page.waitForFunction(() => window.frames.some(([, beat]) => beat > 150), { timeout: 30000 });
-    const landed = await page.evaluate(() => window.frames.find(([, beat]) => beat > 150)[1]);
+    await page.waitForFunction(() => window.drawnFrames.some(([, beat]) => beat > 150), { timeout: 30000 });
+    const landed = await page.evaluate(() => window.drawnFrames.find(([, beat]) => beat > 150)[1]);
     assert.ok(Math.abs(landed - 200) <= 4, `landed on beat ${landed}`);
     assert.equal(await page.$eval('#seek', (seek) => Number(seek.getAttribute('aria-valuenow')) >= 196), true);
     await page.close();
@@ -53,9 +53,9 @@ describe('controls', () => {
     assert.equal(await page.evaluate(() => window.cylindrica.paused), true);
     // Once the pause is heard, frame after frame shows the same beat.
     await recordFrames(page);
-    await page.waitForFunction(() => window.frames.length >= 12 &&
-      window.frames.slice(-10).every(([, beat]) => beat === window.frames.at(-1)[1]), { timeout: 30000 });
-    const stood = await page.evaluate(() => window.frames.at(-1)[1]);
+    await page.waitForFunction(() => window.drawnFrames.length >= 12 &&
+      window.drawnFrames.slice(-10).every(([, beat]) => beat === window.drawnFrames.at(-1)[1]), { timeout: 30000 });
+    const stood = await page.evaluate(() => window.drawnFrames.at(-1)[1]);
     assert.ok(await controlsShown(page), 'paused, the controls stay');
     await page.click('#pause');
     await page.waitForFunction((b) => window.cylindrica.beat > b + 1, { timeout: 30000 }, stood);

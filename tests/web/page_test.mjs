@@ -31,14 +31,14 @@ describe('playing', () => {
       const before = context.currentTime;
       let left = 30;
       const tick = () => (--left > 0 ? requestAnimationFrame(tick)
-        : resolve({ frames: window.frames.length, state: context.state, moved: context.currentTime - before }));
+        : resolve({ frames: window.drawnFrames.length, state: context.state, moved: context.currentTime - before }));
       requestAnimationFrame(tick);
     }));
     assert.deepEqual(still, { frames: 0, state: 'suspended', moved: 0 });
     const clicked = await page.evaluate(() => performance.now());
     await page.mouse.click(320, 180);
     await page.waitForFunction(() => window.cylindrica.beat > 100.5, { timeout: 30000 });
-    const frames = await page.evaluate(() => window.frames);
+    const frames = await page.evaluate(() => window.drawnFrames);
     assert.equal(await page.evaluate(() => window.cylindrica.state), 'playing');
     assert.equal(frames[0][1], 100, 'the first frame is the start beat');
     fs.writeFileSync(path.join(out, 'click_to_first_frame_ms.txt'), `${(frames[0][0] - clicked).toFixed(1)}\n`);
@@ -51,7 +51,7 @@ describe('playing', () => {
     await recordFrames(page);
     await page.mouse.click(320, 180);
     await stateIs(page, ['ended'], 30000);
-    const frames = await page.evaluate(() => window.frames);
+    const frames = await page.evaluate(() => window.drawnFrames);
     for (let k = 1; k < frames.length; ++k) assert.ok(frames[k][1] >= frames[k - 1][1], `frame ${k} went back`);
     // The clock from its first move (the first buffer heard) to the end.
     const moving = frames.filter(([, beat]) => beat > 296 && beat < 304).map(([ms, beat]) => [ms / 1000, beat]);
@@ -75,12 +75,12 @@ describe('playing', () => {
     await page.keyboard.down('Alt');
     await page.keyboard.press('Enter');
     await page.keyboard.up('Alt');
-    await page.waitForFunction(() => window.frames.length > 3);
+    await page.waitForFunction(() => window.drawnFrames.length > 3);
     assert.notEqual(await page.$eval('#canvas', (canvas) => getComputedStyle(canvas).cursor), 'none');
     assert.equal(await page.evaluate(() => document.fullscreenElement), null);
     await page.keyboard.press('ArrowUp');
     await page.waitForFunction(() => window.cylindrica.beat > 108, { timeout: 30000 });
-    const frames = await page.evaluate(() => window.frames);
+    const frames = await page.evaluate(() => window.drawnFrames);
     // The jump: the largest step between frames, less the time between them at 2.5 beats a second.
     let jump = 0;
     for (let k = 1; k < frames.length; ++k) {
@@ -198,7 +198,7 @@ describe('a lost WebGL context', () => {
   const lose = (page) => page.evaluate(() => {
     window.contextLoss = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
     window.contextLoss.loseContext();
-    return window.frames.length;
+    return window.drawnFrames.length;
   });
   const saidLost = (page) => page.waitForFunction(
     () => window.cylindrica.context === 'lost' && !document.getElementById('lost').hidden);
@@ -226,7 +226,7 @@ describe('a lost WebGL context', () => {
     // Past the first nine frames, after which each frame is drawn ahead of the clock by the
     // time frames take to be seen (app/present_lead.h): the lead is then in force on both
     // sides of the loss.
-    await page.waitForFunction(() => window.frames.length > 12, { timeout: 30000 });
+    await page.waitForFunction(() => window.drawnFrames.length > 12, { timeout: 30000 });
     return page;
   };
 
@@ -239,7 +239,7 @@ describe('a lost WebGL context', () => {
     // plays on, nothing is drawn. A clock that stood still would then be 5 beats behind.
     const whileLost = await page.evaluate(() => new Promise((resolve) => {
       let left = 120;
-      const tick = () => (--left > 0 ? requestAnimationFrame(tick) : resolve(window.frames.length));
+      const tick = () => (--left > 0 ? requestAnimationFrame(tick) : resolve(window.drawnFrames.length));
       requestAnimationFrame(tick);
     }));
     assert.equal(whileLost, drawn, 'frames drawn while the context was lost');
@@ -248,14 +248,14 @@ describe('a lost WebGL context', () => {
       return performance.now();
     });
     // The picture of the same section as before the loss (the city, beats 96 to 128).
-    await page.waitForFunction((n) => window.frames.length > n + 2, { timeout: 30000 }, drawn);
+    await page.waitForFunction((n) => window.drawnFrames.length > n + 2, { timeout: 30000 }, drawn);
     const spreadAfter = await pictureSpread(page);
     assert.ok(spreadAfter > 0.1, `${spreadAfter} of the picture differs from its commonest colour after the restore ` +
       `(${spreadBefore} before), at beat ${await page.evaluate(() => window.cylindrica.beat)}`);
     assert.equal(await page.evaluate(() => window.cylindrica.context), 'ok');
     assert.equal(await page.$eval('#lost', (lost) => lost.hidden), true);
-    await page.waitForFunction((n) => window.frames.at(-1)[1] > window.frames[n][1] + 7.5, { timeout: 30000 }, drawn);
-    const frames = await page.evaluate(() => window.frames);
+    await page.waitForFunction((n) => window.drawnFrames.at(-1)[1] > window.drawnFrames[n][1] + 7.5, { timeout: 30000 }, drawn);
+    const frames = await page.evaluate(() => window.drawnFrames);
     fs.writeFileSync(path.join(out, 'context_restore_to_frame_ms.txt'), `${(frames[drawn][0] - restored).toFixed(1)}\n`);
     // Each frame's beat less 2.5 beats a second of the page's time: one value while the clock
     // runs at the music's pace. Medians, as a loaded machine delays a frame now and then.
@@ -300,9 +300,9 @@ describe('a lost WebGL context', () => {
       { timeout: 30000 });
     assert.notEqual(await page.evaluate(() => window.cylindrica.state), 'failed',
       `the page failed: ${await page.evaluate(() => window.cylindrica.message)}`);
-    assert.equal(await page.evaluate(() => window.frames.length), drawn, 'frames drawn while lost');
+    assert.equal(await page.evaluate(() => window.drawnFrames.length), drawn, 'frames drawn while lost');
     await page.evaluate(() => window.contextLoss.restoreContext());
-    await page.waitForFunction((n) => window.frames.length > n + 2, { timeout: 30000 }, drawn);
+    await page.waitForFunction((n) => window.drawnFrames.length > n + 2, { timeout: 30000 }, drawn);
     assert.ok(await pictureSpread(page) > 0.1, 'the picture after the second restore');
     assert.equal(await page.evaluate(() => window.cylindrica.state), 'playing');
     await page.close();

@@ -1,5 +1,5 @@
 // A static web host on 127.0.0.1 for the tests: SITE's files at /, and the same site with one
-// data file taken away at /missing/FILE/ (the host answers 404 for its parts, data/FILE.N.js).
+// data file taken away at /missing/FILE/ (the host answers 404 for its pieces, data/FILE.N.js).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';

@@ -47,10 +47,10 @@ export const stateIs = (page, states, timeout = 60000) =>
 
 // From now on every frame the program draws is noted: [milliseconds, beat].
 export const recordFrames = (page) => page.evaluate(() => {
-  window.frames = [];
+  window.drawnFrames = [];
   const drawn = Module.cylindricaPage.frameDrawn;
   Module.cylindricaPage.frameDrawn = function (beat) {
-    window.frames.push([performance.now(), beat]);
+    window.drawnFrames.push([performance.now(), beat]);
     drawn.call(this, beat);
   };
 });

@@ -122,10 +122,10 @@ try {
   const waiting = await memory(page, browser.process().pid);
   const offset = await monotonicOffset(page);
   await page.evaluate(() => {
-    window.frames = [];
+    window.drawnFrames = [];
     const drawn = Module.cylindricaPage.frameDrawn;
     Module.cylindricaPage.frameDrawn = function (beat) {
-      window.frames.push([window.frameStart, performance.now(), beat]);
+      window.drawnFrames.push([window.frameStart, performance.now(), beat]);
       drawn.call(this, beat);
     };
   });
@@ -137,7 +137,7 @@ try {
     { timeout: 180000, polling: 1000 }, endBeat);
   await devtools.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   const playing = await memory(page, browser.process().pid);
-  const frames = await page.evaluate(() => window.frames);
+  const frames = await page.evaluate(() => window.drawnFrames);
   const state = await page.evaluate(() => window.cylindrica.state);
   await page.close();
   if (state !== 'playing') throw new Error(`the page stopped playing: ${state}`);

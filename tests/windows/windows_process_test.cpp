@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/environment.h"
-#include "platform/files.h"
-#include "platform/process.h"
-#include "platform/program_folder.h"
+#include "os/environment.h"
+#include "os/files.h"
+#include "os/process.h"
+#include "os/program_folder.h"
 
 namespace {
 

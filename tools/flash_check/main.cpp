@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "capture/capture_plan.h"
-#include "platform/process.h"
+#include "os/process.h"
+#include "show/music.h"
 #include "tools/flash_check/flash_analysis.h"
 
 namespace {
 
-const char* const helpText =
+// The help, around the demo's length in beats (the default --end).
+const char* const helpBeforeEnd =
     "usage: flash_check [options] PROGRAM   check what PROGRAM --capture - draws\n"
     "       flash_check [options] -         check raw frames on standard input, as\n"
     "                                       `demo --capture - --res W H --fps N` writes them\n"
@@ -22,7 +24,9 @@ const char* const helpText =
     "  --fps N        frames a second, 1 to 240 (default 60: a flash between two frames of a\n"
     "                 lower rate can go unseen)\n"
     "  --start BEAT   first beat checked (default 0); with -, the --start of the capture\n"
-    "  --end BEAT     check up to this beat, not including it (default: the end, 304)\n"
+    "  --end BEAT     check up to this beat, not including it (default: the end, ";
+const char* const helpAfterEnd =
+    ")\n"
     "  --help         print this help and exit (also -h)\n"
     "\n"
     "After WCAG 2.3.1: a general flash is a pair of opposing changes of relative luminance (from\n"
@@ -44,7 +48,7 @@ struct Options {
   int width = 160, height = 90;
   int fps = 60;
   double start = 0.0;
-  double end = 304.0;
+  double end = demoBeats;
   std::string program;  // "-": standard input
 };
 
@@ -61,7 +65,7 @@ bool readBeat(const char* text, double* value) {
   char* rest = nullptr;
   errno = 0;
   const double v = std::strtod(text, &rest);
-  if (errno != 0 || rest == text || *rest != '\0' || !(v >= 0.0 && v <= 304.0)) return false;
+  if (errno != 0 || rest == text || *rest != '\0' || !(v >= 0.0 && v <= demoBeats)) return false;
   *value = v;
   return true;
 }
@@ -76,7 +80,7 @@ int parseOptions(int argc, char** argv, Options* options) {
       return false;
     };
     if (arg == "-h" || arg == "--help") {
-      std::fputs(helpText, stdout);
+      std::printf("%s%d%s", helpBeforeEnd, demoBeats, helpAfterEnd);
       return 1;
     } else if (arg == "--res") {
       if (!value(2)) return 2;
@@ -95,7 +99,8 @@ int parseOptions(int argc, char** argv, Options* options) {
     } else if (arg == "--start" || arg == "--end") {
       if (!value(1)) return 2;
       if (!readBeat(argv[++i], arg == "--start" ? &options->start : &options->end)) {
-        std::fprintf(stderr, "flash_check: %s: '%s' is not a beat from 0 to 304\n", arg.c_str(), argv[i]);
+        std::fprintf(stderr, "flash_check: %s: '%s' is not a beat from 0 to %d\n", arg.c_str(), argv[i],
+                     demoBeats);
         return 2;
       }
     } else if (arg.size() > 1 && arg[0] == '-') {

@@ -1,0 +1,7 @@
+#include "os/threads.h"
+
+namespace platform {
+
+bool workerThreads() { return true; }
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+#include "os/threads.h"
+
+namespace platform {
+
+bool workerThreads() { return false; }
+
+}  // namespace platform

@@ -1,8 +1,0 @@
-// The page is the display: it goes away only with the program itself.
-#include "platform/window_state.h"
-
-namespace platform {
-
-void endOnDisplayLoss() {}
-
-}  // namespace platform

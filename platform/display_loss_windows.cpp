@@ -1,8 +1,0 @@
-// The Windows window system is part of the system itself: there is no connection to lose.
-#include "platform/window_state.h"
-
-namespace platform {
-
-void endOnDisplayLoss() {}
-
-}  // namespace platform

@@ -1,7 +1,0 @@
-#include "platform/threads.h"
-
-namespace platform {
-
-bool workerThreads() { return false; }
-
-}  // namespace platform

@@ -1,0 +1,13 @@
+// A desktop has no page: what the program would tell one goes nowhere.
+#include "web/page.h"
+
+namespace platform::page {
+
+void ready() {}
+void frameDrawn(double) {}
+void stillDrawn() {}
+void ended() {}
+void failed(const char*, const char*) {}
+void shaderFailed(const char*) {}
+
+}  // namespace platform::page

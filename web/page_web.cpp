@@ -1,0 +1,78 @@
+// The page's side of the channel, both ways: what the program tells the page, as calls of its
+// Module.cylindricaPage methods, and every function the page calls, each answered here (the
+// sound's) or by the handler the host installed.
+#include <emscripten/emscripten.h>
+
+#include "web/audio_context.h"
+#include "web/page.h"
+
+namespace platform::page {
+
+void ready() {
+  EM_ASM({ if (Module.cylindricaPage) Module.cylindricaPage.ready(); });
+}
+
+void frameDrawn(double beat) {
+  EM_ASM({ if (Module.cylindricaPage) Module.cylindricaPage.frameDrawn($0); }, beat);
+}
+
+void stillDrawn() {
+  EM_ASM({ if (Module.cylindricaPage) Module.cylindricaPage.stillDrawn(); });
+}
+
+void ended() {
+  EM_ASM({ if (Module.cylindricaPage) Module.cylindricaPage.ended(); });
+}
+
+void failed(const char* caption, const char* text) {
+  EM_ASM({ if (Module.cylindricaPage) Module.cylindricaPage.failed(UTF8ToString($0), UTF8ToString($1)); },
+         caption, text);
+}
+
+void shaderFailed(const char* text) {
+  EM_ASM({ if (Module.cylindricaPage) Module.cylindricaPage.shaderFailed(UTF8ToString($0)); }, text);
+}
+
+}  // namespace platform::page
+
+namespace platform {
+namespace {
+
+PageRequests handlers;
+bool playAsked = false;  // a play came before any handler of it: answered at the install
+
+}  // namespace
+
+void answerPageRequests(const PageRequests& requests) {
+  handlers = requests;
+  if (playAsked && handlers.play) {
+    playAsked = false;
+    handlers.play();
+  }
+}
+
+}  // namespace platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cylindrica_play() {
+  using platform::handlers;
+  if (handlers.play) {
+    handlers.play();
+  } else {
+    platform::playAsked = true;
+  }
+  platform::web::resumeAudio();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cylindrica_playAgain() {
+  if (platform::handlers.playAgain) platform::handlers.playAgain();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cylindrica_pressKey(int key) {
+  if (platform::handlers.pressKey) platform::handlers.pressKey(key);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cylindrica_seek(double beat) {
+  if (platform::handlers.seek) platform::handlers.seek(beat);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cylindrica_setMuted(int muted) { platform::web::setMuted(muted != 0); }
