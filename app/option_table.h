@@ -25,7 +25,7 @@ const char* viewerOnlyOption(const ProgramLine& line);
 // given; else null.
 const char* notWithStillOption(const ProgramLine& line);
 
-// The kinds of value: how many arguments each takes and what it accepts (option_parse.cpp).
+// The kinds of value: how many arguments each takes and what the parse accepts.
 enum class Kind {
   Flag,       // no value: the field set to true
   Whole,      // one whole number, min to max

@@ -1,6 +1,6 @@
 #pragma once
 // The eleven shader programs by name, without GL: id i is row i of the program table
-// (gfx/programs.cpp), in build order. programHandle (gfx/programs.h) gives a program's handle.
+// (programTable), in build order. programHandle (gfx/programs.h) gives a program's handle.
 enum class ProgramId {
   Phong,
   ScreenQuad,
