@@ -22,12 +22,12 @@ CapturePlan planCapture(double startBeat, int fps, double endBeat) {
 
 std::string capturePlanText(double startBeat, int fps, double endBeat, int segments) {
   const CapturePlan plan = planCapture(startBeat, fps, endBeat);
-  const std::int64_t pieces = std::min<std::int64_t>(segments, plan.frameCount);
-  const auto pieceStart = [&](std::int64_t i) { return plan.firstFrame + i * plan.frameCount / pieces; };
+  const std::int64_t cuts = std::min<std::int64_t>(segments, plan.frameCount);
+  const auto segmentStart = [&](std::int64_t i) { return plan.firstFrame + i * plan.frameCount / cuts; };
   std::string text;
-  for (std::int64_t i = 0; i < pieces; ++i) {
-    const std::int64_t first = pieceStart(i);
-    const std::int64_t next = pieceStart(i + 1);
+  for (std::int64_t i = 0; i < cuts; ++i) {
+    const std::int64_t first = segmentStart(i);
+    const std::int64_t next = segmentStart(i + 1);
     char line[100];
     std::snprintf(line, sizeof line, "%lld %lld %.17g %.17g\n", static_cast<long long>(first),
                   static_cast<long long>(next - first), captureBeat(first, fps), captureBeat(next, fps));

@@ -20,10 +20,10 @@ struct CapturePlan {
 CapturePlan planCapture(double startBeat, int fps,
                         double endBeat = std::numeric_limits<double>::infinity());
 
-// The capture of [startBeat, endBeat) cut at frame numbers into `segments` pieces (as many as it
-// has frames at most, none when it has none), one line each: "FIRST COUNT B C", the piece's first
-// frame and its number of frames, and B and C the beats of its first frame and of the next
-// piece's first frame, with 17 significant digits, which read back as those very doubles: a
-// capture from B to C (--start B --end C) holds exactly the piece. Piece i starts at frame
-// firstFrame + floor(i x frameCount / segments) of the capture's plan.
+// The capture of [startBeat, endBeat) cut at frame numbers into `segments` segments (as many as
+// it has frames at most, none when it has none), one line each: "FIRST COUNT B C", the segment's
+// first frame and its number of frames, and B and C the beats of its first frame and of the next
+// segment's first frame, with 17 significant digits, which read back as those very doubles: a
+// capture from B to C (--start B --end C) holds exactly the segment. With n = min(segments,
+// frameCount), segment i starts at frame firstFrame + floor(i x frameCount / n) of the plan.
 std::string capturePlanText(double startBeat, int fps, double endBeat, int segments);

@@ -54,9 +54,8 @@ void answerPageRequests(const PageRequests& requests) {
 }  // namespace platform
 
 extern "C" EMSCRIPTEN_KEEPALIVE void cylindrica_play() {
-  using platform::handlers;
-  if (handlers.play) {
-    handlers.play();
+  if (platform::handlers.play) {
+    platform::handlers.play();
   } else {
     platform::playAsked = true;
   }
