@@ -19,3 +19,11 @@ std::int64_t PresentLead::bytes() const {
   const std::int64_t median = sorted[framesKept / 2];
   return median * bytesPerSecond / 1000000 / platform::audioBytesPerFrame * platform::audioBytesPerFrame;
 }
+
+std::int64_t PresentLead::drawnAt(std::int64_t clock) {
+  std::int64_t drawn = clock + bytes();
+  if (clock >= lastClock && drawn < lastDrawn) drawn = lastDrawn;
+  lastClock = clock;
+  lastDrawn = drawn;
+  return drawn;
+}

@@ -14,6 +14,8 @@ struct PresentLead {
   std::array<std::int64_t, framesKept> microseconds{};  // the last frames' latencies, a ring
   int kept = 0;                                         // frames measured, up to framesKept
   int next = 0;                                         // where the next one goes
+  std::int64_t lastClock = -1;  // the last frame's clock reading (bytes); -1 before the first
+  std::int64_t lastDrawn = 0;   // and the position it was drawn at (bytes)
 
   // One frame: its clock was read `latency` before its swap returned.
   void add(std::chrono::steady_clock::duration latency);
@@ -21,4 +23,10 @@ struct PresentLead {
   // kept latencies, at most maximumMicroseconds; 0 until framesKept frames are measured, so
   // that the first frames (and their shader compiles) do not throw the picture ahead.
   std::int64_t bytes() const;
+  // The position (bytes) to draw a frame at whose clock reads `clock`: clock + bytes(), but
+  // never behind the last frame's while the clock has not gone back since it, so that a lead
+  // that shrinks faster than the clock moves (the first frames of a run, a stall leaving the
+  // ring) holds the picture instead of stepping it back. A clock that went back (a seek back,
+  // a loop, playing again) is drawn where it went. Remembers the frame.
+  std::int64_t drawnAt(std::int64_t clock);
 };

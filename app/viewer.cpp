@@ -56,13 +56,17 @@ bool viewerStep(Viewer& viewer) {
   }
   if (viewer.watch) viewer.watch->pollWhenDue(std::chrono::steady_clock::now());
   const auto clockRead = std::chrono::steady_clock::now();
-  const std::int64_t aheadBytes = viewer.lead.bytes();
-  double beat = currentBeatTime(aheadBytes);
+  std::int64_t clock = musicPosition();
+  std::int64_t drawn = viewer.lead.drawnAt(clock);
+  double beat = beatTime(drawn);
   if (looping(viewer) && beat >= viewer.loopEnd) {
     seekMusic(startPosition(viewer.loopStart));
-    const double again = currentBeatTime(aheadBytes);
+    clock = musicPosition();
+    drawn = viewer.lead.drawnAt(clock);
+    const double again = beatTime(drawn);
     beat = again < viewer.loopEnd ? again : viewer.loopStart;  // a loop shorter than the lead: its start
   }
+  const std::int64_t aheadBytes = drawn - clock;
   if (platform::contextLost(appWindow->window)) {
     passWithoutFrame(beat);
     return true;

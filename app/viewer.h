@@ -33,7 +33,8 @@ struct Viewer {
 int startViewer(const CommandLine& line, Viewer& viewer);
 
 // One pass of the loop: the next message, dispatched to the window, or else a frame (the watch
-// polled when due, the clock read ahead by the lead; at or past the loop's end the music sought
+// polled when due, the clock read ahead by the lead (never behind the last frame unless the
+// clock went back); at or past the loop's end the music sought
 // back to the loop's start and read again; the frame drawn and swapped, the lead measured while
 // the music plays, the last frame and the frame log updated, the page told). False once the
 // quit message has been taken: viewer.exitCode is then the run's exit code.

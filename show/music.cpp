@@ -42,7 +42,9 @@ double beatTime(std::int64_t position) {
          beatsPerMinute;
 }
 
-double currentBeatTime(std::int64_t aheadBytes) { return beatTime(musicStream->position() + aheadBytes); }
+std::int64_t musicPosition() { return musicStream->position(); }
+
+double currentBeatTime(std::int64_t aheadBytes) { return beatTime(musicPosition() + aheadBytes); }
 
 void seekMusic(std::int64_t position) {
   musicStream->setPosition(position);

@@ -33,6 +33,8 @@ void initMusic();
 void startMusic();
 // position / 44100 * 0.5 * 0.5 / 60 * 150, in double, left to right.
 double beatTime(std::int64_t position);
+// musicStream's current position (bytes).
+std::int64_t musicPosition();
 // The beat time of musicStream's current position, or of the position `aheadBytes` after it.
 double currentBeatTime(std::int64_t aheadBytes = 0);
 // Sets the position (not clamped; the stream refuses what it cannot play) and resumes playback,

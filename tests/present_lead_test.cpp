@@ -44,4 +44,37 @@ TEST(PresentLead, MedianOfTheLastNineFramesInWholeSampleFrames) {
   }
 }
 
+// Frames in order: a lead measured before each (nine frames of `leadMs`, or none), the clock's
+// reading, and the position drawn.
+struct Frame {
+  int leadMs;  // -1: the lead as it was
+  std::int64_t clock;
+  std::int64_t drawn;
+};
+
+TEST(PresentLead, NeverDrawsBehindTheLastFrameUnlessTheClockWentBack) {
+  struct Run {
+    const char* name;
+    std::vector<Frame> frames;
+  };
+  const Run runs[] = {
+      {"no lead: the clock itself", {{-1, 1000, 1000}, {-1, 1000, 1000}, {-1, 5000, 5000}}},
+      {"a growing lead draws further ahead", {{10, 0, 1764}, {100, 0, 17640}, {-1, 400, 18040}}},
+      {"a lead that shrinks holds the picture until the clock catches up",
+       {{100, 0, 17640}, {1, 0, 17640}, {-1, 10000, 17640}, {-1, 17464, 17640}, {-1, 17468, 17644}}},
+      {"a clock that went back (a seek, a loop, play again) draws where it went",
+       {{100, 70560, 88200}, {1, 0, 176}, {-1, 176, 352}}},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    PresentLead lead;
+    for (const Frame& frame : run.frames) {
+      if (frame.leadMs >= 0) {
+        for (int n = 0; n < PresentLead::framesKept; ++n) lead.add(milliseconds(frame.leadMs));
+      }
+      EXPECT_EQ(lead.drawnAt(frame.clock), frame.drawn) << "clock " << frame.clock;
+    }
+  }
+}
+
 }  // namespace
