@@ -1,17 +1,22 @@
-// How the page loads its program and data: through script elements only, which a page may add
-// from a file:// address as from a web host (fetch may not read files beside a page). The
-// program is demo.js, its WebAssembly inside it; each data file is cut into pieces of 768 KiB
-// (the last shorter), data/PATH.N.js, each of which hands its piece to cylindricaData as base64
-// text (packaging/web/assemble.cmake writes them, and files.js, their list).
+// How the page loads its program and data, decided once by the page's address
+// (packaging/web/assemble.cmake writes the files and files.js, their list):
+//   served (http, https)  every file is fetched as it is, all at once: the WebAssembly is
+//                         compiled while it downloads, the data arrive as bytes;
+//   opened from the disk  the browser refuses fetch on file:// addresses but runs scripts beside
+//                         the page: the WebAssembly and each data file come as scripts
+//                         PATH.N.js, each of which hands one piece of 768 KiB to
+//                         cylindricaData as base64 text.
+// Both report progress(bytes) as bytes arrive and end with the same program and files.
 (function () {
   'use strict';
-  const received = new Map();  // "path piece" -> the piece's bytes
+  const fromDisk = location.protocol === 'file:';
+  const received = new Map();  // "name piece" -> the piece's bytes
 
-  window.cylindricaData = (path, piece, text) => {
+  window.cylindricaData = (name, piece, text) => {
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    received.set(`${path} ${piece}`, bytes);
+    received.set(`${name} ${piece}`, bytes);
   };
 
   // Resolves true once the script has run, false when it could not be loaded.
@@ -23,28 +28,71 @@
     document.body.appendChild(script);
   });
 
-  // Every data file of files.js, all pieces at once; progress(bytes) after each piece with its
-  // bytes. Resolves to [path, bytes] for each file, or null for one with a piece missing (the
-  // program then names the file as it does on the desktop).
-  async function loadData(files, progress) {
+  const address = (path) => path.split('/').map(encodeURIComponent).join('/');
+
+  // A file of `bytes` bytes from its scripts address.N.js (pieces of them); null when a piece is
+  // missing or the sizes do not add up.
+  async function fromScripts(address, name, bytes, pieces, progress) {
+    const loaded = await Promise.all(Array.from({ length: pieces }, async (_, piece) => {
+      if (!(await addScript(`${address}.${piece}.js`))) return null;
+      const data = received.get(`${name} ${piece}`);
+      received.delete(`${name} ${piece}`);
+      if (data) progress(data.length);
+      return data || null;
+    }));
+    if (loaded.includes(null)) return null;
+    const whole = new Uint8Array(bytes);
+    let at = 0;
+    for (const data of loaded) {
+      whole.set(data.subarray(0, Math.max(0, bytes - at)), at);
+      at += data.length;
+    }
+    return at === bytes ? whole : null;
+  }
+
+  // The response's body as it arrives, progress(bytes) for each part (bytes as they are, after
+  // the host's compression is undone).
+  const counted = (response, progress) => response.body.pipeThrough(new TransformStream({
+    transform(chunk, controller) {
+      progress(chunk.length);
+      controller.enqueue(chunk);
+    },
+  }));
+
+  // A served file's bytes; null when the host does not have it.
+  async function fromHost(address, progress) {
+    try {
+      const response = await fetch(address);
+      if (!response.ok) return null;
+      return new Uint8Array(await new Response(counted(response, progress)).arrayBuffer());
+    } catch {
+      return null;
+    }
+  }
+
+  // Every data file of files.js at once. Resolves to [path, bytes] for each file, or null for one
+  // that could not be loaded (the program then names the file as it does on the desktop).
+  function loadData(files, progress) {
     return Promise.all(files.map(async ([path, bytes, pieces]) => {
-      const loaded = await Promise.all(Array.from({ length: pieces }, async (_, piece) => {
-        if (!(await addScript(`data/${path.split('/').map(encodeURIComponent).join('/')}.${piece}.js`))) return null;
-        const data = received.get(`${path} ${piece}`);
-        received.delete(`${path} ${piece}`);
-        if (data) progress(data.length);
-        return data || null;
-      }));
-      if (loaded.includes(null)) return null;
-      const whole = new Uint8Array(bytes);
-      let at = 0;
-      for (const data of loaded) {
-        whole.set(data.subarray(0, Math.max(0, bytes - at)), at);
-        at += data.length;
-      }
-      return at === bytes ? [path, whole] : null;
+      const data = fromDisk ? await fromScripts(`data/${address(path)}`, path, bytes, pieces, progress)
+        : await fromHost(`data/${address(path)}`, progress);
+      return data ? [path, data] : null;
     }));
   }
 
-  window.cylindricaLoad = { addScript, loadData };
+  // The program's WebAssembly, compiled: while it downloads where the page is served (whatever
+  // type the host gives it), from its scripts from the disk. Rejects with what went wrong.
+  async function compileProgram([name, bytes, pieces], progress) {
+    if (fromDisk) {
+      const data = await fromScripts(address(name), name, bytes, pieces, progress);
+      if (!data) throw new Error(`${name} could not be loaded from this address.`);
+      return WebAssembly.compile(data);
+    }
+    const response = await fetch(address(name));
+    if (!response.ok) throw new Error(`${name} could not be loaded from this address (${response.status}).`);
+    const streamed = new Response(counted(response, progress), { headers: { 'Content-Type': 'application/wasm' } });
+    return WebAssembly.compileStreaming(streamed);
+  }
+
+  window.cylindricaLoad = { addScript, loadData, compileProgram };
 })();

@@ -13,8 +13,8 @@
 //            music plays on, nothing is drawn); "gone" when it has not come back within
 //            lostWait ms (the page says to reload)
 // The address's options, passed on to the program: start=BEAT (its --start), res=WxH (its --res:
-// the size of the pictures drawn; by default the window's size in device pixels, at most
-// 1920x1080), beat=BEAT (its --still). The program and the page talk only through the channel
+// the size of the pictures drawn; by default the largest 16:9 in the window's device pixels, at
+// most 1920x1080), beat=BEAT (its --still). The program and the page talk only through the channel
 // that web/page.h declares: Module.cylindricaPage below, and the program's exported
 // Module._cylindrica_* functions.
 (function () {
@@ -67,9 +67,12 @@
     const args = ['--windowed', '--res'];
     const res = params.get('res');
     if (res === null) {
+      // The show's own 16:9, as large as the window holds in device pixels (the canvas is then
+      // letterboxed in either orientation), at most maxWidth x maxHeight.
       const ratio = window.devicePixelRatio || 1;
-      args.push(String(Math.min(maxWidth, Math.round(innerWidth * ratio))),
-                String(Math.min(maxHeight, Math.round(innerHeight * ratio))));
+      const width = Math.max(16, Math.min(maxWidth, Math.round(innerWidth * ratio),
+                                          Math.floor(Math.round(innerHeight * ratio) * maxWidth / maxHeight)));
+      args.push(String(width), String(Math.round(width * maxHeight / maxWidth)));
     } else {
       args.push(...res.split('x'));
       fromAddress.push({ option: '--res', key: 'res', value: res });
@@ -241,10 +244,11 @@
     return;
   }
 
-  // The loading progress: the megabytes of the program and of the data files loaded.
+  // The loading progress: the megabytes of the program and of the data files loaded. The
+  // program's WebAssembly and the data start at once; its script, small, after them.
   const files = window.cylindricaFiles || [];
-  const programFile = window.cylindricaProgram || ['demo.js', 0];
-  const total = files.reduce((sum, file) => sum + file[1], programFile[1]);
+  const program = window.cylindricaProgram || { script: ['demo.js', 0], wasm: ['demo.wasm', 0, 1] };
+  const total = files.reduce((sum, file) => sum + file[1], program.script[1] + program.wasm[1]);
   let loaded = 0;
   const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
   const progress = (bytes) => {
@@ -252,6 +256,7 @@
     if (page.state === 'loading') line.textContent = `Loading… ${megabytes(loaded)} of ${megabytes(total)} MB`;
   };
   progress(0);
+  const compiled = window.cylindricaLoad.compileProgram(program.wasm, progress);
   const data = window.cylindricaLoad.loadData(files, progress);
 
   window.Module = {
@@ -297,6 +302,12 @@
         if (!shaderLog.includes(text)) shaderLog.push(text);
       },
     },
+    // The WebAssembly compiled above, instantiated with the imports of the program's script.
+    instantiateWasm(imports, done) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => done(instance, module)))
+        .catch((error) => fail(error.message));
+      return {};
+    },
     preRun: [() => {
       Module.addRunDependency('data');
       data.then((files) => {
@@ -321,8 +332,8 @@
     printErr: (text) => console.warn(text),
   };
   controls.applyMuted();
-  window.cylindricaLoad.addScript(programFile[0]).then((ok) => {
-    if (ok) progress(programFile[1]);
-    else fail(`${programFile[0]} could not be loaded from this address.`);
+  window.cylindricaLoad.addScript(program.script[0]).then((ok) => {
+    if (ok) progress(program.script[1]);
+    else fail(`${program.script[0]} could not be loaded from this address.`);
   });
 })();

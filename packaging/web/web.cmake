@@ -38,8 +38,9 @@ target_compile_definitions(PkgConfig::GLEW INTERFACE GLEW_ERROR_NO_GLX_DISPLAY=G
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 set(DEMO_SDL2 PkgConfig::SDL2)
 
-# The page's program, demo.js with its WebAssembly inside (SINGLE_FILE: the page loads it as a
-# script, also from a file:// address), and the page around it (packaging/web/): the target
+# The page's program, demo.js and demo.wasm (the page hands the program its WebAssembly,
+# compiled while it downloads where the page is served: packaging/web/load.js), and the page
+# around it (packaging/web/): the target
 # web_page assembles the folder a web host serves or a browser opens from the disk, BUILD/web
 # (packaging/web/assemble.cmake says what is in it).
 function(demo_web_program target)
@@ -47,7 +48,6 @@ function(demo_web_program target)
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1
-    -sSINGLE_FILE=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
   # Assembled anew at every build: the page's files and the data are read as they are then.
   add_custom_target(web_page ALL

@@ -191,8 +191,8 @@ describe('from the disk', () => {
     assert.ok(entries.includes('index.html'), entries.slice(0, 10).join(', '));
     assert.ok(entries.includes('README.txt'));
     assert.ok(entries.length < 1000, `${entries.length} files`);
-    const programBytes = fs.statSync(path.join(site, 'demo.js')).size;
-    assert.ok(programBytes <= 1.5e6, `demo.js, the program with its WebAssembly, is ${programBytes} bytes`);
+    const programBytes = ['demo.js', 'demo.wasm'].reduce((sum, name) => sum + fs.statSync(path.join(site, name)).size, 0);
+    assert.ok(programBytes <= 1.5e6, `the program, demo.js and demo.wasm, is ${programBytes} bytes`);
   });
 });
 

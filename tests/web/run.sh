@@ -2,7 +2,7 @@
 # The page's tests on a web zip: tests/web/run.sh ZIP NATIVE_DEMO OUT
 # Unpacks the zip (the page's folder is its root), installs puppeteer-core as package-lock.json
 # pins it (npm ci; no browser is downloaded: the tests drive Debian's chromium) and runs the
-# tests: page_test.mjs and controls_test.mjs, then the sound as a slow device plays it
+# tests: page_test.mjs, controls_test.mjs and audit_test.mjs (axe-core), then the sound as a slow device plays it
 # (sound_test.sh, with the native build's monitor_record and sound_check: NATIVE_DEMO's folder's
 # tests/, or SOUND_TOOLS). The side-by-side stills, the page's screenshots, the recordings'
 # reports and the measured figures go to OUT.
@@ -19,7 +19,7 @@ unzip -q "$zip" -d "$site"
 # One file after the other, each with its own chromium: the clock's tests want the machine.
 export WEB_ZIP="$zip" WEB_SITE="$site" NATIVE_DEMO="$native" WEB_OUT="$out"
 status=0
-for tests in page_test.mjs controls_test.mjs; do
+for tests in page_test.mjs controls_test.mjs audit_test.mjs; do
   node --test "$here/$tests" || status=1
 done
 "$here/sound_test.sh" "$site" "$native" "${SOUND_TOOLS:-$(dirname "$native")/tests}" "$out" || status=1
