@@ -29,7 +29,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libmpg123-dev libglew-dev
-  libstb-dev libgl1-mesa-dri libegl-mesa0 libmp3lame-dev fonts-dejavu-core libpulse-dev)
+  libstb-dev zlib1g-dev libgl1-mesa-dri libegl-mesa0 libmp3lame-dev fonts-dejavu-core libpulse-dev)
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils ffmpeg glslang-tools sox
   imagemagick libbenchmark-dev valgrind clang pulseaudio pulseaudio-utils libpulse-dev parallel
   openssh-server openssh-client rsync)

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+
+#include "png_repack.h"
 
 namespace {
 
@@ -123,10 +126,25 @@ std::vector<unsigned char> Canvas::rgba8() const {
 
 bool Canvas::writePng(const std::string& path, std::string* error) const {
   const std::vector<unsigned char> pixels = rgba8();
-  // Fixed settings: identical pixels give identical files.
+  // Fixed settings: identical pixels give identical files. stb chooses each row's filter; zlib
+  // deflates the rows (tools/captions/png_repack.h).
   stbi_write_png_compression_level = 9;
   stbi_write_force_png_filter = -1;
-  if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels.data(), width_ * 4)) {
+  std::vector<unsigned char> png, packed;
+  const auto append = [](void* context, void* data, int size) {
+    auto* bytes = static_cast<unsigned char*>(data);
+    static_cast<std::vector<unsigned char>*>(context)->insert(static_cast<std::vector<unsigned char>*>(context)->end(),
+                                                              bytes, bytes + size);
+  };
+  std::string why;
+  if (!stbi_write_png_to_func(append, &png, width_, height_, 4, pixels.data(), width_ * 4) ||
+      !repackPng(png, &packed, &why)) {
+    *error = "cannot encode " + path + (why.empty() ? "" : ": " + why);
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+  if (!out.flush()) {
     *error = "cannot write " + path;
     return false;
   }
