@@ -26,24 +26,42 @@ void passWithoutFrame(double beat) {
 
 }  // namespace
 
-int startViewer(const CommandLine& line, Viewer& viewer) {
-  StartupConfig config;
-  config.window = line.windowed ? WindowKind::Windowed : WindowKind::Fullscreen;
-  config.swapInterval = line.vsync ? 1 : 0;
-  config.startBeat = line.startBeat;
+ViewerStart beginViewer(const CommandLine& line, Viewer& viewer) {
+  ViewerStart start;
+  start.config.window = line.windowed ? WindowKind::Windowed : WindowKind::Fullscreen;
+  start.config.swapInterval = line.vsync ? 1 : 0;
+  start.config.startBeat = line.startBeat;
+  start.watch = line.watch;
   viewer.loopStart = line.loopStart;
   viewer.loopEnd = line.loopEnd;
   if (looping(viewer) && (line.startBeat < line.loopStart || line.startBeat >= line.loopEnd)) {
-    config.startBeat = line.loopStart;
+    start.config.startBeat = line.loopStart;
   }
-  if (const int failure = startUp(config)) return failure;
-  if (platform::hostWantsWarmUp()) warmUpShow();
+  return start;
+}
+
+int startViewerPart(ViewerStart& start, Viewer& viewer) {
+  if (start.parts.stage < startupStageCount) {
+    const int result = startUpPart(start.parts, start.config);
+    return result == 0 ? stageGoesOn : result;
+  }
+  if (platform::hostWantsWarmUp() && !start.warmedUp) {
+    start.warmedUp = !warmUpShowPart();
+    return stageGoesOn;
+  }
   openFrameLog();
-  if (line.watch) {
+  if (start.watch) {
     viewer.watch.emplace(platform::FilePoll(watchedFiles()), demoWatchActions());
     appWindow->showBeat = true;
   }
   return 0;
+}
+
+int startViewer(const CommandLine& line, Viewer& viewer) {
+  ViewerStart start = beginViewer(line, viewer);
+  int result = stageGoesOn;
+  while (result == stageGoesOn) result = startViewerPart(start, viewer);
+  return result;
 }
 
 bool viewerStep(Viewer& viewer) {
@@ -83,16 +101,29 @@ bool viewerStep(Viewer& viewer) {
 }
 
 int runViewer(const CommandLine& line) {
-  // A page's loop outlives this call.
+  // A page's start and loop outlive this call.
   static Viewer viewer;
-  if (const int failure = startViewer(line, viewer)) return failure;
-  platform::runFrameLoop(
-      [](void* context) { return viewerStep(*static_cast<Viewer*>(context)); },
-      [](void*) {  // again: from the beginning, playing even if the end came while paused
-        seekMusic(0);
-        if (musicPaused()) toggleMusicPause();
-        return true;
+  static ViewerStart start;
+  start = beginViewer(line, viewer);
+  platform::startInParts(
+      [](void*) {
+        start.result = startViewerPart(start, viewer);
+        return start.result == stageGoesOn;
       },
-      &viewer);
+      [](void*) {
+        if (start.result != 0) {
+          viewer.exitCode = start.result;
+          return;
+        }
+        platform::runFrameLoop(
+            [](void* context) { return viewerStep(*static_cast<Viewer*>(context)); },
+            [](void*) {  // again: from the beginning, playing even if the end came while paused
+              seekMusic(0);
+              if (musicPaused()) toggleMusicPause();
+              return true;
+            },
+            &viewer);
+      },
+      nullptr);
   return viewer.exitCode;
 }

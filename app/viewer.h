@@ -8,6 +8,7 @@
 
 #include "app/present_lead.h"
 #include "app/watch.h"
+#include "show/startup.h"
 #include "window/window.h"
 
 struct CommandLine;
@@ -26,11 +27,25 @@ struct Viewer {
   std::chrono::steady_clock::time_point clockRead;  // when its clock was read
 };
 
-// The start-up for playing the command line's options (window kind, swap interval, start beat)
-// and the frame log, and the viewer's loop and watch. With --loop the music starts at the
-// loop's start unless --start falls within the loop. 0, or the exit code of the failed
-// start-up step.
+// The start-up for playing the command line's options (window kind, swap interval, start beat),
+// the warm-up where the host wants one, and the frame log, and the viewer's loop and watch. With
+// --loop the music starts at the loop's start unless --start falls within the loop. 0, or the
+// exit code of the failed start-up step.
 int startViewer(const CommandLine& line, Viewer& viewer);
+
+// startViewer in parts (host/host.h's startInParts): where it has got to.
+struct ViewerStart {
+  StartupConfig config;
+  StartupParts parts;
+  bool warmedUp = false;  // where the host wants a warm-up
+  bool watch = false;     // --watch
+  int result = 0;         // the last part's
+};
+// The start of the line's viewer: its config, and the viewer's loop set.
+ViewerStart beginViewer(const CommandLine& line, Viewer& viewer);
+// The next part of the start (a start-up part, a warm-up part, then the frame log and the
+// watch): stageGoesOn while there is more, then what startViewer returns.
+int startViewerPart(ViewerStart& start, Viewer& viewer);
 
 // One pass of the loop: the next message, dispatched to the window, or else a frame (the watch
 // polled when due, the clock read ahead by the lead (never behind the last frame unless the

@@ -50,7 +50,7 @@ bool runStartup(int width, int height, StartupTimes* steps) {
       return false;
     }
     const double from = monotonicSeconds();
-    const int failure = stage.run(config);
+    const int failure = runStage(stage, config);
     *seconds += monotonicSeconds() - from;
     if (failure != 0) {
       std::fprintf(stderr, "bench: the start-up step \"%s\" failed (exit code %d)\n", stage.name, failure);

@@ -36,10 +36,12 @@ int indexOf(ProgramId id) { return static_cast<int>(id); }
 }  // namespace
 
 void buildPrograms() {
-  ShaderProgram builder;
-  for (const ProgramRow& row : programTable) {
-    builder.build(row.vertexFile, row.fragmentFile, &handles[indexOf(row.id)]);
-  }
+  for (int row = 0; row < programCount; ++row) buildProgram(row);
+}
+
+void buildProgram(int row) {
+  const ProgramRow& built = programTable[row];
+  ShaderProgram().build(built.vertexFile, built.fragmentFile, &handles[indexOf(built.id)]);
 }
 
 GLuint programHandle(ProgramId id) { return handles[indexOf(id)]; }

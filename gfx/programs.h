@@ -16,8 +16,10 @@ inline constexpr int programCount = static_cast<int>(ProgramId::PostEnd) + 1;
 // The eleven programs in build order; row i is the program of id i.
 extern const ProgramRow programTable[programCount];
 
-// Builds every row of the table in order with one ShaderProgram builder.
+// Builds every row of the table in order.
 void buildPrograms();
+// Builds row `row` of the table (0 to programCount - 1): buildPrograms, one row at a time.
+void buildProgram(int row);
 
 // A program's handle as it stands now: 0 until built, and 0 for the whole run when a
 // compilation of its row fails; a failed link leaves the unlinked program's handle.

@@ -11,6 +11,18 @@ using FrameStep = bool (*)(void* context);
 // the loop over.
 using PlayAgain = bool (*)(void* context);
 
+// A start taken in parts: one part; false once there is no more.
+using StartPart = bool (*)(void* context);
+// What follows the start, once its parts are done.
+using Started = void (*)(void* context);
+
+// Calls part(context) until it returns false, then started(context). The desktop: a plain loop,
+// all before this returns. The browser: each part in a task of its own, so that the page stays
+// responsive while the program starts (its thread is the page's), and this returns at once; the
+// page is told the start goes on after main and, once started has returned, that it has ended
+// (web/page.h). `context` must outlive the parts.
+void startInParts(StartPart part, Started started, void* context);
+
 // Calls step(context) until it returns false. The desktop: a plain loop, which returns then. The
 // browser: each animation frame of the page calls it, and this returns at once; until the page
 // says play (the viewer's first click, key or tap, which lets it play sound) no step is taken;

@@ -3,6 +3,12 @@
 
 namespace platform {
 
+void startInParts(StartPart part, Started started, void* context) {
+  while (part(context)) {
+  }
+  started(context);
+}
+
 void runFrameLoop(FrameStep step, PlayAgain, void* context) {
   while (step(context)) {
   }

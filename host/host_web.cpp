@@ -39,6 +39,23 @@ void stillFrame(void*) {
   if (contextRestoreWaiting() && !held.step(held.context)) emscripten_cancel_main_loop();
 }
 
+// A start in parts: each part a task of its own (a timeout of 0), until the last.
+struct StartingParts {
+  StartPart part = nullptr;
+  Started started = nullptr;
+  void* context = nullptr;
+};
+StartingParts starting;
+
+void nextStartPart(void*) {
+  if (starting.part(starting.context)) {
+    emscripten_async_call(nextStartPart, nullptr, 0);
+    return;
+  }
+  starting.started(starting.context);
+  page::startEnded();
+}
+
 void play() { loop.playing = true; }
 
 void playAgain() {
@@ -63,6 +80,12 @@ void seek(double beat) {
 constexpr PageRequests requests{play, playAgain, pressKey, seek};
 
 }  // namespace
+
+void startInParts(StartPart part, Started started, void* context) {
+  starting = StartingParts{part, started, context};
+  page::startGoesOn();
+  emscripten_async_call(nextStartPart, nullptr, 0);
+}
 
 void runFrameLoop(FrameStep step, PlayAgain again, void* context) {
   loop = Loop{step, again, context, loop.playing};

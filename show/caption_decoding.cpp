@@ -35,14 +35,27 @@ void startCaptionDecoding() {
 }
 
 std::array<CaptionPixels, captionCount> takeDecodedCaptions() {
-  if (pending().empty()) return decodeShare(0, 1);
   Pictures pictures;
-  for (int worker = 0; worker < workerCount; ++worker) {
-    Pictures share = pending()[static_cast<std::size_t>(worker)].get();
-    for (int n = worker; n < captionCount; n += workerCount) {
-      pictures[static_cast<std::size_t>(n)] = std::move(share[static_cast<std::size_t>(n)]);
-    }
-  }
-  pending().clear();
+  for (int n = 0; n < captionCount; ++n) pictures[static_cast<std::size_t>(n)] = takeDecodedCaption(n);
   return pictures;
+}
+
+CaptionPixels takeDecodedCaption(int n) {
+  // The workers' pictures, gathered at the first take after they were started; each given once.
+  static Pictures ahead;
+  static std::array<bool, captionCount> held{};
+  if (!pending().empty()) {
+    for (int worker = 0; worker < workerCount; ++worker) {
+      Pictures share = pending()[static_cast<std::size_t>(worker)].get();
+      for (int k = worker; k < captionCount; k += workerCount) {
+        ahead[static_cast<std::size_t>(k)] = std::move(share[static_cast<std::size_t>(k)]);
+        held[static_cast<std::size_t>(k)] = true;
+      }
+    }
+    pending().clear();
+  }
+  const auto slot = static_cast<std::size_t>(n);
+  if (!held[slot]) return decodeCaptionPicture(captionFiles[n]);
+  held[slot] = false;
+  return std::move(ahead[slot]);
 }

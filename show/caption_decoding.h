@@ -14,3 +14,6 @@ void startCaptionDecoding();
 // when startCaptionDecoding never ran or its pictures were taken before, decoded here (the
 // files are read again: a GL context restored after a loss uploads them anew).
 std::array<CaptionPixels, captionCount> takeDecodedCaptions();
+// The same for caption n alone (caption order, 0 to captionCount - 1): the workers' picture,
+// waited for, or, when they never ran or it was taken before, decoded here.
+CaptionPixels takeDecodedCaption(int n);

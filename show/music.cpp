@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "show/globals.h"
@@ -20,10 +21,21 @@ bool paused = false;  // by Space
 }  // namespace
 
 void initMusic() {
-  platform::startAudio(platform::audioRate);
+  while (initMusicPart(std::chrono::steady_clock::time_point::max())) {
+  }
+}
+
+bool initMusicPart(std::chrono::steady_clock::time_point until) {
+  static std::unique_ptr<platform::StreamOpening> opening;  // between the parts of one opening
+  if (!opening) {
+    platform::startAudio(platform::audioRate);
+    opening = std::make_unique<platform::StreamOpening>(musicFile, minimumMusicBytes);
+  }
+  if (!opening->goOn(until)) return true;
   std::string reason;
   std::int64_t musicBytes = 0;
-  musicStream = platform::openStream(musicFile, &reason, minimumMusicBytes, &musicBytes);
+  musicStream = opening->take(&reason, &musicBytes);
+  opening.reset();
   if (!musicStream) {
     std::fprintf(stderr, "%s\n", reason.c_str());  // the reason names the file
     throw MusicError("Failed to load music");
@@ -33,6 +45,7 @@ void initMusic() {
                  musicFile, static_cast<double>(musicBytes) / bytesPerSecond,
                  static_cast<double>(demoBeats * bytesPerBeat) / bytesPerSecond);
   }
+  return false;
 }
 
 void startMusic() { musicStream->play(true); }

@@ -1,6 +1,7 @@
 #pragma once
 // The music and the beat clock. The playback position of "mzk.mp3", in bytes of 16-bit stereo
 // at 44100 Hz, is the single clock of the whole program.
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 
@@ -29,6 +30,10 @@ class MusicError : public std::runtime_error {
 // that ends before the demo does (one line on standard error says so). Throws MusicError
 // "Failed to load music" when the file cannot be opened or decoded.
 void initMusic();
+// initMusic in parts, for a start-up that must not stand still for the whole decode: decodes
+// until `until` has passed, true while there is more. Once it returns false the music is as
+// initMusic leaves it; it throws as initMusic does.
+bool initMusicPart(std::chrono::steady_clock::time_point until);
 // Plays musicStream from its beginning.
 void startMusic();
 // position / 44100 * 0.5 * 0.5 / 60 * 150, in double, left to right.

@@ -47,7 +47,7 @@ int openWindow(const StartupConfig& config) {
 int openMusic(const StartupConfig& config) {
   if (!config.music) return 0;
   try {
-    initMusic();
+    if (initMusicPart(std::chrono::steady_clock::now() + stagePart)) return stageGoesOn;
   } catch (const MusicError& error) {
     platform::showMessageBox("Error", error.what());
     return exitData;
@@ -55,28 +55,33 @@ int openMusic(const StartupConfig& config) {
   return 0;
 }
 
-// The one vertex array object of the run, bound for good, and the eleven programs.
+// The one vertex array object of the run, bound for good, and the eleven programs, one a part.
 int buildShaders(const StartupConfig&) {
-  GLuint vertexArray = 0;
-  glGenVertexArrays(1, &vertexArray);
-  glBindVertexArray(vertexArray);
-  buildPrograms();
-  return 0;
+  static int row = 0;  // the program the next part builds
+  if (row == 0) {
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+  }
+  buildProgram(row);
+  row = (row + 1) % programCount;
+  return row == 0 ? 0 : stageGoesOn;
 }
 
-// Uploads the ten pictures in caption order.
+// Uploads the ten pictures in caption order, one a part.
 int loadCaptions(const StartupConfig&) {
-  auto pictures = takeDecodedCaptions();
+  static int next = 1;  // the caption the next part uploads
+  const int n = next;
+  next = n == captionCount ? 1 : n + 1;
   try {
-    for (int n = 1; n <= captionCount; ++n) {
-      auto* made = new CaptionImage(std::move(pictures[static_cast<std::size_t>(n - 1)]));
-      delete std::exchange(captions[n], made);
-    }
+    auto* made = new CaptionImage(takeDecodedCaption(n - 1));
+    delete std::exchange(captions[n], made);
   } catch (const CaptionLoadError& error) {
+    next = 1;
     platform::showMessageBox("Error", error.what());
     return exitCaption;
   }
-  return 0;
+  return n == captionCount ? 0 : stageGoesOn;
 }
 
 bool createRenderTarget(RenderTarget*& target) {
@@ -149,12 +154,26 @@ namespace {
 StartupConfig lastConfig;  // of the last startUp
 }  // namespace
 
+int runStage(const StartupStage& stage, const StartupConfig& config) {
+  int result = stageGoesOn;
+  while (result == stageGoesOn) result = stage.run(config);
+  return result;
+}
+
 int startUp(const StartupConfig& config) {
-  lastConfig = config;
-  for (const StartupStage& stage : startupStages) {
-    if (const int failure = stage.run(config)) return failure;
-  }
-  return 0;
+  StartupParts parts;
+  int result = stageGoesOn;
+  while (result == stageGoesOn) result = startUpPart(parts, config);
+  return result;
+}
+
+int startUpPart(StartupParts& parts, const StartupConfig& config) {
+  if (parts.stage == 0) lastConfig = config;
+  if (parts.stage >= startupStageCount) return 0;
+  const int result = startupStages[parts.stage].run(config);
+  if (result == stageGoesOn) return stageGoesOn;
+  if (result != 0) return result;
+  return ++parts.stage < startupStageCount ? stageGoesOn : 0;
 }
 
 int rebuildGlObjects() {
@@ -165,7 +184,7 @@ int rebuildGlObjects() {
   applyInitialGlState();
   for (const StartupStage& stage : startupStages) {
     if (!stage.makesGlObjects) continue;
-    if (const int failure = stage.run(lastConfig)) return failure;
+    if (const int failure = runStage(stage, lastConfig)) return failure;
     // Lost again meanwhile: the next restore makes them all anew.
     if (platform::contextLost(appWindow->window)) return 0;
   }

@@ -1,6 +1,8 @@
 #pragma once
 // The start-up: one table of named stages, run in order. The program, the capture, the
 // benchmark and the tests all start through it; what differs between them is the config.
+#include <chrono>
+
 namespace platform { struct Window; }
 
 enum class WindowKind {
@@ -18,9 +20,16 @@ struct StartupConfig {
   double startBeat = 0.0;                  // with music: playback starts at this beat (--start)
 };
 
+// What a stage's run returns when it has done one part of its work and must be called again:
+// a stage whose work is long does it in parts ("music" a stagePart of decoding at a time,
+// "shaders" a program, "captions" a picture), so that a host whose thread is shared (a page)
+// can take each part in a task of its own.
+inline constexpr int stageGoesOn = -1;
+inline constexpr std::chrono::milliseconds stagePart{40};
+
 struct StartupStage {
   const char* name;
-  // 0, or the exit code once the failure's box has been shown.
+  // 0 once done, stageGoesOn after a part, or the exit code once the failure's box has been shown.
   int (*run)(const StartupConfig& config);
   bool makesGlObjects = false;  // run again by rebuildGlObjects
 };
@@ -32,8 +41,19 @@ struct StartupStage {
 inline constexpr int startupStageCount = 8;
 extern const StartupStage startupStages[startupStageCount];
 
+// Runs a stage to its end: 0, or its exit code.
+int runStage(const StartupStage& stage, const StartupConfig& config);
+
 // Runs the stages in order. 0, or the exit code of the first stage that fails; no later stage runs.
 int startUp(const StartupConfig& config);
+
+// startUp one part at a time: where it has got to.
+struct StartupParts {
+  int stage = 0;  // the stage whose next part is due; startupStageCount once all are done
+};
+// Takes the next part of startUp's work: stageGoesOn while there is more, then what startUp
+// returns. The calls of one start-up pass the same config.
+int startUpPart(StartupParts& parts, const StartupConfig& config);
 
 // For a GL context that was lost and has come back empty (a browser may take a page's context
 // away): the first GL state, then the stages that make GL objects, in order, with the config of

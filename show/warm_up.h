@@ -9,3 +9,7 @@
 // to black. Nothing is presented and nothing is kept: the frames after it are as without it.
 // Nothing at all while a program has not built.
 void warmUpShow();
+// warmUpShow one entry at a time, for a host whose thread is shared (a page): draws the next
+// entry, true while there are more; the call that returns false ends as warmUpShow does. Between
+// the parts the window's size reads as the corner's.
+bool warmUpShowPart();

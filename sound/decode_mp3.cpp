@@ -2,9 +2,12 @@
 #include <mpg123.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "sound/decode_mp3.h"
 #include "os/files.h"
@@ -103,95 +106,125 @@ std::string formatSeconds(double seconds) {
 
 }  // namespace
 
-bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* error) {
-  pcm->clear();
-  if (path == nullptr || *path == '\0') return fail(error, "\"\"", "no file name");
+// What a decode holds between its parts.
+struct Mp3Decoding::State {
+  std::string path;
+  FileDescriptor file;
+  Decoder decoder;
+  std::int64_t fileBytes = 0;
+  std::int64_t announced = -1;  // frames announced by the file's Info tag (gapless length), or -1
+  std::vector<std::int16_t> chunk = std::vector<std::int16_t>(1 << 15);
+};
 
-  FileDescriptor file{openForReading(path)};
-  if (file.fd < 0) return fail(error, path, std::strerror(errno));
-  const std::int64_t fileBytes = regularFileSize(file.fd);
-  if (fileBytes == -1) return fail(error, path, std::strerror(errno));
-  if (fileBytes == -2) return fail(error, path, "not a regular file");
-  if (fileBytes == 0) return fail(error, path, "empty file");
+Mp3Decoding::Mp3Decoding() = default;
+Mp3Decoding::~Mp3Decoding() = default;
+
+Mp3Decoding::Status Mp3Decoding::failed(std::string* error, const std::string& reason) {
+  pcm.clear();
+  pcm.shrink_to_fit();
+  fail(error, state_ ? state_->path.c_str() : "\"\"", reason);
+  state_.reset();
+  return Status::Failed;
+}
+
+Mp3Decoding::Status Mp3Decoding::open(const char* path, std::string* error) {
+  pcm.clear();
+  state_.reset();
+  if (path == nullptr || *path == '\0') return failed(error, "no file name");
+  state_ = std::make_unique<State>();
+  state_->path = path;
+
+  state_->file.fd = openForReading(path);
+  if (state_->file.fd < 0) return failed(error, std::strerror(errno));
+  state_->fileBytes = regularFileSize(state_->file.fd);
+  if (state_->fileBytes == -1) return failed(error, std::strerror(errno));
+  if (state_->fileBytes == -2) return failed(error, "not a regular file");
+  if (state_->fileBytes == 0) return failed(error, "empty file");
 
   static const int libraryReady = mpg123_init();
   if (libraryReady != MPG123_OK) {
-    return fail(error, path, std::string("cannot start libmpg123: ") +
-                                 mpg123_plain_strerror(libraryReady));
+    return failed(error, std::string("cannot start libmpg123: ") + mpg123_plain_strerror(libraryReady));
   }
   int status = MPG123_OK;
-  Decoder decoder{mpg123_new(nullptr, &status)};
-  if (decoder.handle == nullptr) {
-    return fail(error, path, std::string("cannot start libmpg123: ") +
-                                 mpg123_plain_strerror(status));
+  state_->decoder.handle = mpg123_new(nullptr, &status);
+  mpg123_handle* handle = state_->decoder.handle;
+  if (handle == nullptr) {
+    return failed(error, std::string("cannot start libmpg123: ") + mpg123_plain_strerror(status));
   }
-  if (std::string reason = configure(decoder.handle); !reason.empty()) {
-    return fail(error, path, reason);
-  }
+  if (std::string reason = configure(handle); !reason.empty()) return failed(error, reason);
   // Every MPEG frame starts with a 4-byte header: a longer count is false, and its tag is
   // decoded as the audio frame it also is (no gapless trimming, the length is what decodes).
-  const std::int64_t headerFrames = framesInHeader(file.fd);
-  if (!rewindDescriptor(file.fd)) return fail(error, path, std::strerror(errno));
-  if (headerFrames > fileBytes / minimumFrameBytes) {
+  const std::int64_t headerFrames = framesInHeader(state_->file.fd);
+  if (!rewindDescriptor(state_->file.fd)) return failed(error, std::strerror(errno));
+  if (headerFrames > state_->fileBytes / minimumFrameBytes) {
     std::fprintf(stderr,
                  "audio: %s: its header announces %lld MPEG frames, more than %lld bytes hold; "
                  "length tag ignored\n",
-                 path, static_cast<long long>(headerFrames), static_cast<long long>(fileBytes));
-    if (mpg123_param(decoder.handle, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0) != MPG123_OK) {
-      return fail(error, path, std::string("cannot ignore the length tag: ") +
-                                   mpg123_strerror(decoder.handle));
+                 path, static_cast<long long>(headerFrames), static_cast<long long>(state_->fileBytes));
+    if (mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0) != MPG123_OK) {
+      return failed(error, std::string("cannot ignore the length tag: ") + mpg123_strerror(handle));
     }
   }
-  if (mpg123_open_fd(decoder.handle, file.fd) != MPG123_OK) {
-    return fail(error, path, std::string("not an MP3 file (") +
-                                 mpg123_strerror(decoder.handle) + ")");
+  if (mpg123_open_fd(handle, state_->file.fd) != MPG123_OK) {
+    return failed(error, std::string("not an MP3 file (") + mpg123_strerror(handle) + ")");
   }
+  return Status::More;
+}
 
-  // Frames announced by the file's Info tag (gapless length), or -1 when it has none.
-  std::int64_t announced = -1;
-  std::vector<std::int16_t> chunk(1 << 15);
+Mp3Decoding::Status Mp3Decoding::decodeUntil(std::chrono::steady_clock::time_point until, std::string* error) {
+  if (!state_) return failed(error, "not open");
+  mpg123_handle* handle = state_->decoder.handle;
+  std::vector<std::int16_t>& chunk = state_->chunk;
   try {
-    for (;;) {
+    do {
       std::size_t done = 0;  // bytes
-      status = mpg123_read(decoder.handle, reinterpret_cast<unsigned char*>(chunk.data()),
-                           chunk.size() * sizeof(std::int16_t), &done);
-      pcm->insert(pcm->end(), chunk.begin(),
-                  chunk.begin() + static_cast<std::ptrdiff_t>(done / sizeof(std::int16_t)));
-      if (status == MPG123_DONE) break;
+      const int status = mpg123_read(handle, reinterpret_cast<unsigned char*>(chunk.data()),
+                                     chunk.size() * sizeof(std::int16_t), &done);
+      pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(done / sizeof(std::int16_t)));
+      if (status == MPG123_DONE) return finish(error);
       if (status == MPG123_NEW_FORMAT) {
-        if (std::string reason = checkFormat(decoder.handle); !reason.empty()) {
-          pcm->clear();
-          return fail(error, path, reason);
-        }
-        announced = announcedFrames(decoder.handle);
-        if (announced > 0 && announced / maximumFramesPerByte <= fileBytes && pcm->empty()) {
-          pcm->reserve(static_cast<std::size_t>(announced) * 2);
+        if (std::string reason = checkFormat(handle); !reason.empty()) return failed(error, reason);
+        state_->announced = announcedFrames(handle);
+        const std::int64_t announced = state_->announced;
+        if (announced > 0 && announced / maximumFramesPerByte <= state_->fileBytes && pcm.empty()) {
+          pcm.reserve(static_cast<std::size_t>(announced) * 2);
         }
         continue;
       }
       if (status == MPG123_OK) continue;
-      const std::string reason = mpg123_strerror(decoder.handle);
-      const double at = seconds(pcm->size());
-      pcm->clear();
-      if (at == 0) return fail(error, path, "not an MP3 file (" + reason + ")");
-      return fail(error, path, "damaged MP3 data after " + formatSeconds(at) + " (" + reason + ")");
-    }
+      const std::string reason = mpg123_strerror(handle);
+      const double at = seconds(pcm.size());
+      if (at == 0) return failed(error, "not an MP3 file (" + reason + ")");
+      return failed(error, "damaged MP3 data after " + formatSeconds(at) + " (" + reason + ")");
+    } while (std::chrono::steady_clock::now() < until);
   } catch (const std::bad_alloc&) {
-    pcm->clear();
-    pcm->shrink_to_fit();
-    return fail(error, path, "too long to decode into memory");
+    return failed(error, "too long to decode into memory");
   }
+  return Status::More;
+}
 
+Mp3Decoding::Status Mp3Decoding::finish(std::string* error) {
   // Whole sample frames only.
-  pcm->resize(pcm->size() / 2 * 2);
-  if (pcm->empty()) return fail(error, path, "not an MP3 file (no audio frames found)");
-  const std::int64_t decoded = static_cast<std::int64_t>(pcm->size() / 2);
-  if (announced > decoded) {
-    std::fprintf(stderr, "audio: %s: truncated, %s of %s decoded\n", path,
-                 formatSeconds(seconds(pcm->size())).c_str(),
-                 formatSeconds(static_cast<double>(announced) / audioRate).c_str());
+  pcm.resize(pcm.size() / 2 * 2);
+  if (pcm.empty()) return failed(error, "not an MP3 file (no audio frames found)");
+  const std::int64_t decoded = static_cast<std::int64_t>(pcm.size() / 2);
+  if (state_->announced > decoded) {
+    std::fprintf(stderr, "audio: %s: truncated, %s of %s decoded\n", state_->path.c_str(),
+                 formatSeconds(seconds(pcm.size())).c_str(),
+                 formatSeconds(static_cast<double>(state_->announced) / audioRate).c_str());
   }
-  return true;
+  state_.reset();
+  return Status::Done;
+}
+
+bool decodeMp3(const char* path, std::vector<std::int16_t>* pcm, std::string* error) {
+  Mp3Decoding decoding;
+  Mp3Decoding::Status status = decoding.open(path, error);
+  while (status == Mp3Decoding::Status::More) {
+    status = decoding.decodeUntil(std::chrono::steady_clock::time_point::max(), error);
+  }
+  *pcm = std::move(decoding.pcm);
+  return status == Mp3Decoding::Status::Done;
 }
 
 }  // namespace platform

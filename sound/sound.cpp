@@ -31,11 +31,31 @@ bool startAudio(int frequency) {
 
 AudioStream* openStream(const char* path, std::string* error, std::int64_t minimumBytes,
                         std::int64_t* decodedBytes) {
-  std::vector<std::int16_t> pcm;
-  if (!decodeMp3(path, &pcm, error)) return nullptr;
+  StreamOpening opening(path, minimumBytes);
+  while (!opening.goOn(std::chrono::steady_clock::time_point::max())) {
+  }
+  return opening.take(error, decodedBytes);
+}
+
+StreamOpening::StreamOpening(const char* path, std::int64_t minimumBytes)
+    : minimumBytes_(minimumBytes), status_(decoding_.open(path, &error_)) {}
+
+bool StreamOpening::goOn(std::chrono::steady_clock::time_point until) {
+  if (status_ == Mp3Decoding::Status::More) status_ = decoding_.decodeUntil(until, &error_);
+  return status_ != Mp3Decoding::Status::More;
+}
+
+AudioStream* StreamOpening::take(std::string* error, std::int64_t* decodedBytes) {
+  if (status_ != Mp3Decoding::Status::Done) {
+    if (error) *error = error_;
+    return nullptr;
+  }
+  std::vector<std::int16_t> pcm = std::move(decoding_.pcm);
+  status_ = Mp3Decoding::Status::Failed;  // taken
+  error_ = "the stream was taken before";
   const std::int64_t decoded = static_cast<std::int64_t>(pcm.size()) * 2;
   if (decodedBytes) *decodedBytes = decoded;
-  return openDecodedStream(std::move(pcm), std::max(decoded, minimumBytes / audioBytesPerFrame * audioBytesPerFrame));
+  return openDecodedStream(std::move(pcm), std::max(decoded, minimumBytes_ / audioBytesPerFrame * audioBytesPerFrame));
 }
 
 }  // namespace platform

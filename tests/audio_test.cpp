@@ -139,6 +139,28 @@ TEST(DecodeMp3, GaplessLengthAndClickAtTheSourceSampleWhateverTheRateAndChannels
   }
 }
 
+TEST(DecodeMp3, InPartsGivesTheSameSamplesAsInOneGo) {
+  TempDir dir;
+  const std::string path = dir.file("click.mp3");
+  ASSERT_TRUE(writeClickMp3(path, 48000, 1));
+  std::vector<std::int16_t> whole;
+  std::string error;
+  ASSERT_TRUE(decodeMp3(path.c_str(), &whole, &error)) << error;
+
+  Mp3Decoding decoding;
+  ASSERT_EQ(decoding.open(path.c_str(), &error), Mp3Decoding::Status::More) << error;
+  int parts = 0;
+  Mp3Decoding::Status status = Mp3Decoding::Status::More;
+  while (status == Mp3Decoding::Status::More) {
+    ++parts;
+    status = decoding.decodeUntil(std::chrono::steady_clock::time_point::min(), &error);  // one read a part
+    ASSERT_LT(parts, 1000);
+  }
+  ASSERT_EQ(status, Mp3Decoding::Status::Done) << error;
+  EXPECT_GT(parts, 1);
+  EXPECT_EQ(decoding.pcm, whole);
+}
+
 TEST(DecodeMp3, FileCutShortKeepsTheAudioItHas) {
   TempDir dir;
   const std::string whole = dir.file("whole.mp3");

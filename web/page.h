@@ -8,6 +8,12 @@
 // nothing.
 namespace platform::page {
 
+// The program's start goes on in parts after its main has returned (host/host.h): main's return
+// is not the end of its start.
+void startGoesOn();
+// Those parts have ended: by now the page has been told ready, stillDrawn or failed, unless the
+// start failed without a word.
+void startEnded();
 // The viewer's loop has started; no frame is drawn until the page says play.
 void ready();
 // A frame has been presented, drawn at `beat`.

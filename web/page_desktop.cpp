@@ -3,6 +3,8 @@
 
 namespace platform::page {
 
+void startGoesOn() {}
+void startEnded() {}
 void ready() {}
 void frameDrawn(double) {}
 void stillDrawn() {}

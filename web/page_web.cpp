@@ -8,6 +8,14 @@
 
 namespace platform::page {
 
+void startGoesOn() {
+  EM_ASM({ if (Module.cylindricaPage) Module.cylindricaPage.startGoesOn(); });
+}
+
+void startEnded() {
+  EM_ASM({ if (Module.cylindricaPage) Module.cylindricaPage.startEnded(); });
+}
+
 void ready() {
   EM_ASM({ if (Module.cylindricaPage) Module.cylindricaPage.ready(); });
 }

@@ -244,6 +244,14 @@
     return;
   }
 
+  // Where the program's start has ended: anything but its loop, its still or its word on why
+  // not must not leave the page loading for ever.
+  let startGoesOn = false;
+  function failUnlessStarted() {
+    failOnShaderLog();
+    if (page.state === 'loading') fail('The demo could not start; the browser\'s console says why.');
+  }
+
   // The loading progress: the megabytes of the program and of the data files loaded. The
   // program's WebAssembly and the data start at once; its script, small, after them.
   const files = window.cylindricaFiles || [];
@@ -264,6 +272,13 @@
     arguments: programArguments(),
     // What the program tells the page, exactly the methods web/page.h declares.
     cylindricaPage: {
+      startGoesOn() {
+        startGoesOn = true;
+      },
+      startEnded() {
+        startGoesOn = false;
+        failUnlessStarted();
+      },
       ready() {
         failOnShaderLog();
         if (hasFailed()) return;
@@ -320,10 +335,9 @@
       Module._cylindrica_setMuted(page.muted ? 1 : 0);
     },
     // The program has returned from main: by then it has started its loop, drawn its still or
-    // said why not. Anything else must not leave the page loading for ever.
+    // said why not, unless its start goes on in parts (then when they end).
     postRun: [() => {
-      failOnShaderLog();
-      if (page.state === 'loading') fail('The demo could not start; the browser\'s console says why.');
+      if (!startGoesOn) failUnlessStarted();
     }],
     onAbort(what) {
       if (!hasFailed()) fail('The demo stopped: ' + what);
