@@ -37,7 +37,9 @@ int showStill(const CommandLine& line) {
   config.music = false;
   if (const int failure = startUp(config)) return failure;
   openFrameLog();
-  Still still;
+  // A page holds the still after this call has returned.
+  static Still still;
+  still = Still{};
   still.beat = line.stillBeat;
   if (line.watch) {
     still.watch.emplace(platform::FilePoll(watchedFiles()), demoWatchActions());
