@@ -24,7 +24,7 @@
 # and puts them back), and the Windows job: the cross-build, its unit tests under Wine on Xvfb,
 # demo.exe's icon and version resource (tests/packaging/exe_resources.sh), and the zip played
 # and captured under Wine (tests/windows/wine_e2e.sh); and the web job: the web zip's page in
-# Debian's chromium, headless (tests/web/run.sh).
+# Debian's chromium, headless, and in its firefox-esr on Xvfb (tests/web/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -42,9 +42,11 @@ windows_packages=(g++-mingw-w64-x86-64-posix cmake ninja-build pkg-config make d
   zip unzip wine64 wine icoutils)
 
 # The web build: Debian's emscripten, what unpacks and builds Debian's source packages and makes
-# the zip; its tests: chromium, and node with npm for puppeteer-core.
-# (npm comes with the machine's node where that is not Debian's own).
-web_packages=(emscripten cmake ninja-build pkg-config make dpkg-dev xz-utils bzip2 zip unzip chromium nodejs)
+# the zip; its tests: chromium, firefox-esr with the X server it draws WebGL in (xvfb, xauth), and
+# node with npm for puppeteer-core (npm comes with the machine's node where that is not Debian's
+# own).
+web_packages=(emscripten cmake ninja-build pkg-config make dpkg-dev xz-utils bzip2 zip unzip chromium
+  firefox-esr xvfb xauth nodejs)
 
 install_missing() {
   local missing=()
@@ -141,9 +143,9 @@ web_build() {
   packaging/package.sh web build-web
 }
 
-# The web job of the test run: the web zip's page in Debian's chromium, headless, against the
-# native program of build/ (tests/web/run.sh); the stills side by side and the figures in
-# build-web/page-tests.
+# The web job of the test run: the web zip's page in Debian's chromium, headless, and in its
+# firefox-esr on Xvfb, against the native program of build/ (tests/web/run.sh); the stills side
+# by side and the figures in build-web/page-tests.
 web_tests() {
   local started=$SECONDS
   web_build -DDEMO_WERROR=ON

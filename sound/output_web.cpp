@@ -1,10 +1,12 @@
 // A page's output: the browser plays the whole decoded track from its audio thread
 // (web/audio_context.h), and a stream's position is read on the audio context's clock. Without
-// Web Audio, or where the browser cannot hold the track, streams play on a silent wall clock.
+// Web Audio, where the browser cannot hold the track, or where its context does not run, streams
+// play on a silent wall clock.
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "sound/clock_watch.h"
 #include "sound/output.h"
 #include "sound/playback_clock.h"
 #include "sound/units.h"
@@ -27,6 +29,15 @@ AudioTime timeAt(double seconds) {
 // when the browser holds the track, and on the steady clock otherwise: `handed` is where the
 // current play started, `handedAt` when the clock is there. Each play, seek or restart stops
 // the browser's source and starts a new one at the offset.
+// A context that does not run (no output device, an output the browser blocks, a context that
+// stays suspended after the click) never moves its clock. Once the heard time has stood still
+// for ClockWatch::stillSeconds since the play and since the page last asked the context to
+// resume (the music starts at start-up, while the context waits for the page's click), and the
+// context is not running, the stream stops the track and goes on from the position reached on
+// the steady clock, silently, for good (said once on standard error). A context that starts
+// running later stays unheard: its music would start late, out of time with a picture that has
+// gone on without it. A running context whose clock stands still (an output stalled under
+// load) is waited for.
 class BrowserStream final : public AudioStream {
  public:
   BrowserStream(std::int64_t length, bool held) : length_(length), held_(held) {}
@@ -53,7 +64,10 @@ class BrowserStream final : public AudioStream {
 
   std::int64_t position() override {
     if (!playing_) return clock_.floor;
-    return clock_.wallClock(timeAt(now()), length_);
+    const double time = now();
+    const std::int64_t reached = clock_.wallClock(timeAt(time), length_);
+    if (held_ && watch_.stoodStill(time, wallSeconds())) playSilentlyUnlessRunning(reached, time);
+    return reached;
   }
 
   bool setPosition(std::int64_t bytes) override {
@@ -75,13 +89,32 @@ class BrowserStream final : public AudioStream {
   void startAt(std::int64_t bytes) {
     const double startsAt = held_ ? web::startTrack(static_cast<double>(bytes) / audioBytesPerSecond) : wallSeconds();
     clock_.moveTo(bytes, timeAt(startsAt));
+    if (held_) watch_.restart(startsAt, wallSeconds());
     playing_ = true;
   }
 
+  // The heard time has stood still at `heard` since the play, at `reached` bytes: a context
+  // that is not running, and was last asked to resume stillSeconds ago or more, gives the music
+  // over to the steady clock from there. One asked since has stillSeconds from then.
+  void playSilentlyUnlessRunning(std::int64_t reached, double heard) {
+    const web::AudioContextState context = web::audioContextState();
+    if (context.state == "running") return;
+    if (context.sinceResume < ClockWatch::stillSeconds) {
+      watch_.restart(heard, wallSeconds() - context.sinceResume);
+      return;
+    }
+    web::stopTrack();
+    held_ = false;
+    clock_.moveTo(reached, timeAt(wallSeconds()));
+    noticeSilentClock("the page's audio context is still " + context.state + " " +
+                      std::to_string(static_cast<int>(ClockWatch::stillSeconds)) + " s after the page asked it to play");
+  }
+
   const std::int64_t length_;  // bytes, silence after the decoded music included
-  const bool held_;            // the browser holds the track; otherwise a silent wall clock
+  bool held_;                  // the browser holds and plays the track; otherwise a silent wall clock
   bool playing_ = false;
   PlaybackClock clock_;  // on now()'s clock
+  ClockWatch watch_;     // on the heard time, while held_
 };
 
 }  // namespace

@@ -33,6 +33,15 @@ void stopTrack();
 // is missing or wrong, the context's current time less its base and output latencies. Never ahead of the
 // context's current time.
 double heardTime();
+// The audio context as the browser has it now: its state as the browser names it ("running",
+// "suspended", "closed", "interrupted"; "none" without a context), and the seconds since the
+// page last asked it to resume (resumeAudio; infinity if never). Only a running context moves
+// heardTime.
+struct AudioContextState {
+  std::string state;
+  double sinceResume = 0;  // seconds
+};
+AudioContextState audioContextState();
 // The page plays (the viewer's click, key or touch, being handled now): resumes the context
 // at once, should it be suspended (Safari refuses a resume that comes later); one made after
 // this is not suspended.

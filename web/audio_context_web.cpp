@@ -153,11 +153,22 @@ double heardTime() {
   });
 }
 
+AudioContextState audioContextState() {
+  char text[32] = "";
+  const double sinceResume = EM_ASM_DOUBLE({
+    const audio = Module.cylindricaAudio;
+    stringToUTF8(audio && audio.context ? String(audio.context.state) : 'none', $0, $1);
+    return audio && audio.resumedAt !== undefined ? (performance.now() - audio.resumedAt) / 1000 : Infinity;
+  }, text, sizeof text);
+  return AudioContextState{text, sinceResume};
+}
+
 void resumeAudio() {
   EM_ASM({
     Module.cylindricaAudio = Module.cylindricaAudio || {};
     const audio = Module.cylindricaAudio;
     audio.playing = true;
+    audio.resumedAt = performance.now();
     if (audio.context && audio.context.state !== 'running') audio.context.resume();
   });
 }

@@ -8,25 +8,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
-import { open, out, playing, recordFrames, session, site, small, stateIs, zip } from './session.mjs';
-
-const controlsShown = (page) => page.$eval('#controls', (toolbar) => getComputedStyle(toolbar).visibility === 'visible');
-// Waits, at most the idle time and 10 s more, for the controls to show or hide.
-async function controlsBecome(page, shown) {
-  const idleMs = await page.evaluate(() => window.cylindrica.idleMs);
-  await page.waitForFunction((s) => (getComputedStyle(document.getElementById('controls')).visibility === 'visible') === s,
-    { timeout: idleMs + 10000, polling: 100 }, shown);
-}
+import { controlsBecome, controlsComeAndGo, controlsShown, open, out, playing, recordFrames, session, site, small,
+  stateIs, zip } from './session.mjs';
 
 describe('controls', () => {
   test('appear on a mouse move and on a key, and hide after the idle time', async () => {
     const page = await playing(`?start=100&${small}`);
-    assert.ok(await controlsShown(page), 'shown as the show starts');
-    await controlsBecome(page, false);
-    await page.mouse.move(200, 100);
-    await page.mouse.move(210, 110);
-    assert.ok(await controlsShown(page), 'shown after a mouse move');
-    await controlsBecome(page, false);
+    await controlsComeAndGo(page);
     await page.keyboard.press('Shift');
     assert.ok(await controlsShown(page), 'shown after a key');
     await controlsBecome(page, false);

@@ -10,7 +10,9 @@ import path from 'node:path';
 import { after, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { leastSquaresSlope } from './least_squares.mjs';
-import { chromium, headlessArgs, nativeDemo, open, out, recordFrames, small, stateIs } from './session.mjs';
+import { chromium, headlessArgs, nativeDemo, open, out, playedToTheEnd, recordFrames, small, stateIs, whileWaiting }
+  from './session.mjs';
+import { compareStill } from './stills.mjs';
 
 // The program's own message for a command line: what it writes after "Error: ".
 function nativeMessage(args) {
@@ -23,35 +25,27 @@ function nativeMessage(args) {
 describe('playing', () => {
   test('waits for a click with the clock still, and a click starts the music', async () => {
     const page = await open(`?start=100&${small}`);
+    const printed = [];
+    page.on('console', (message) => printed.push(message.text()));
     await stateIs(page, ['waiting']);
     await recordFrames(page);
-    // Half a second of the page's own frames: no frame of the demo, no sound.
-    const still = await page.evaluate(() => new Promise((resolve) => {
-      const context = Module.cylindricaAudio.context;
-      const before = context.currentTime;
-      let left = 30;
-      const tick = () => (--left > 0 ? requestAnimationFrame(tick)
-        : resolve({ frames: window.drawnFrames.length, state: context.state, moved: context.currentTime - before }));
-      requestAnimationFrame(tick);
-    }));
-    assert.deepEqual(still, { frames: 0, state: 'suspended', moved: 0 });
+    // The page's own frames for a while: no frame of the demo, no sound.
+    assert.deepEqual(await whileWaiting(page), { frames: 0, state: 'suspended', moved: 0 });
     const clicked = await page.evaluate(() => performance.now());
     await page.mouse.click(320, 180);
     await page.waitForFunction(() => window.cylindrica.beat > 100.5, { timeout: 30000 });
     const frames = await page.evaluate(() => window.drawnFrames);
     assert.equal(await page.evaluate(() => window.cylindrica.state), 'playing');
     assert.equal(frames[0][1], 100, 'the first frame is the start beat');
+    // The music waited for its context from the click on, and it runs: no silent clock.
+    assert.equal(await page.evaluate(() => Module.cylindricaAudio.context.state), 'running');
+    assert.deepEqual(printed.filter((text) => text.includes('silent clock')), []);
     fs.writeFileSync(path.join(out, 'click_to_first_frame_ms.txt'), `${(frames[0][0] - clicked).toFixed(1)}\n`);
     await page.close();
   });
 
   test('plays at 2.5 beats a second, never backwards, ends by itself, and plays again', async () => {
-    const page = await open(`?start=296&${small}`);
-    await stateIs(page, ['waiting']);
-    await recordFrames(page);
-    await page.mouse.click(320, 180);
-    await stateIs(page, ['ended'], 30000);
-    const frames = await page.evaluate(() => window.drawnFrames);
+    const { page, frames } = await playedToTheEnd(`?start=296&${small}`);
     for (let k = 1; k < frames.length; ++k) assert.ok(frames[k][1] >= frames[k - 1][1], `frame ${k} went back`);
     // The clock from its first move (the first buffer heard) to the end.
     const moving = frames.filter(([, beat]) => beat > 296 && beat < 304).map(([ms, beat]) => [ms / 1000, beat]);
@@ -153,41 +147,10 @@ describe('stills against the native program', () => {
   });
   for (const beat of beats) {
     test(`beat ${beat}`, async () => {
-      const stem = path.join(out, `native_${beat}`);
-      for (const name of fs.readdirSync(out)) if (name.startsWith(`native_${beat}_`)) fs.rmSync(path.join(out, name));
-      const capture = spawnSync(nativeDemo, ['--capture', `${stem}.png`, '--res', '320', '180', '--start', String(beat),
-        '--end', String(beat + 0.1), '--fps', '10', '--renderers', '1'], { encoding: 'utf8' });
-      assert.equal(capture.status, 0, capture.stderr);
-      const picture = fs.readdirSync(out).find((name) => name.startsWith(`native_${beat}_`) && name.endsWith('.png'));
-      const native = `data:image/png;base64,${fs.readFileSync(path.join(out, picture)).toString('base64')}`;
-      const page = await open(`?beat=${beat}&${small}`);
-      await stateIs(page, ['still']);
-      const compared = await page.evaluate(async (url) => {
-        const image = new Image();
-        image.src = url;
-        await image.decode();
-        const canvas = document.getElementById('canvas');
-        const { width, height } = canvas;
-        const side = document.createElement('canvas');
-        side.width = 2 * width;
-        side.height = height;
-        const g = side.getContext('2d');
-        g.drawImage(canvas, 0, 0);
-        g.drawImage(image, width, 0);
-        const web = g.getImageData(0, 0, width, height).data;
-        const desktop = g.getImageData(width, 0, width, height).data;
-        let squares = 0;
-        for (let i = 0; i < web.length; i += 4) {
-          for (let c = 0; c < 3; ++c) squares += (web[i + c] - desktop[i + c]) ** 2;
-        }
-        const mse = squares / (width * height * 3);
-        return { width, height, psnr: mse === 0 ? 99 : 10 * Math.log10(255 * 255 / mse), sideBySide: side.toDataURL() };
-      }, native);
-      fs.writeFileSync(path.join(out, `side_by_side_${beat}.png`), Buffer.from(compared.sideBySide.split(',')[1], 'base64'));
+      const compared = await compareStill(beat, 'side_by_side');
       results.push([beat, compared.psnr]);
       assert.deepEqual([compared.width, compared.height], [320, 180]);
       assert.ok(compared.psnr >= 30, `PSNR ${compared.psnr.toFixed(2)} dB`);
-      await page.close();
     });
   }
 });
