@@ -133,13 +133,14 @@ web() {
     echo "(Chrome, Edge, Opera, Brave) and Firefox play it from there: no web server needed."
     echo
     echo "On a web host: upload everything in this zip, as it is, to any static host (index.html"
-    echo "at the top, beside demo.js and the data folder) and open its address. Nothing needs special"
+    echo "at the top, beside demo.js, demo.wasm and the data folder) and open its address. Nothing needs special"
     echo "headers. On itch.io: a new HTML project, upload this zip unchanged as the game's file,"
     echo "tick \"This file will be played in the browser\"; 1280x720 suits the embed, with the"
     echo "fullscreen button on."
     echo
     echo "The address takes the program's options: ?start=BEAT, res=WxH (the size of the pictures;"
-    echo "default the window's, at most 1920x1080) and beat=BEAT (that beat drawn once, no sound)."
+    echo "default the largest 16:9 the window holds, at most 1920x1080) and beat=BEAT (that beat"
+    echo "drawn once, no sound)."
     echo "Click, tap or press a key to start the music. The controls show on a mouse move, a tap or"
     echo "a key: pause (K or Space), the seek bar, mute (M, remembered), a link to this moment and"
     echo "fullscreen (F). The arrow keys seek as in the desktop program."
