@@ -34,12 +34,6 @@ void startCaptionDecoding() {
   }
 }
 
-std::array<CaptionPixels, captionCount> takeDecodedCaptions() {
-  Pictures pictures;
-  for (int n = 0; n < captionCount; ++n) pictures[static_cast<std::size_t>(n)] = takeDecodedCaption(n);
-  return pictures;
-}
-
 CaptionPixels takeDecodedCaption(int n) {
   // The workers' pictures, gathered at the first take after they were started; each given once.
   static Pictures ahead;

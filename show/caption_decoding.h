@@ -10,10 +10,7 @@
 // Starts decoding captionFiles (relative to the current directory). Once, at most.
 void startCaptionDecoding();
 
-// The pictures in caption order (caption n at [n - 1]): those decoded ahead, waited for, or,
-// when startCaptionDecoding never ran or its pictures were taken before, decoded here (the
-// files are read again: a GL context restored after a loss uploads them anew).
-std::array<CaptionPixels, captionCount> takeDecodedCaptions();
-// The same for caption n alone (caption order, 0 to captionCount - 1): the workers' picture,
-// waited for, or, when they never ran or it was taken before, decoded here.
+// Caption n's picture (caption order, 0 to captionCount - 1): the one decoded ahead, waited for,
+// or, when startCaptionDecoding never ran or it was taken before, decoded here (the file is read
+// again: a GL context restored after a loss uploads the pictures anew).
 CaptionPixels takeDecodedCaption(int n);
