@@ -34,12 +34,16 @@ void stopTrack();
 // context's current time.
 double heardTime();
 // The audio context as the browser has it now: its state as the browser names it ("running",
-// "suspended", "closed", "interrupted"; "none" without a context), and the seconds since the
-// page last asked it to resume (resumeAudio; infinity if never). Only a running context moves
-// heardTime.
+// "suspended", "closed", "interrupted"; "none" without a context), the seconds since the page
+// last asked it to resume and since it first did (resumeAudio; infinity if never), and whether
+// its heard time has settled. Only a running context moves heardTime.
 struct AudioContextState {
   std::string state;
   double sinceResume = 0;  // seconds
+  double sincePlay = 0;    // seconds since the page first asked to play (resumeAudio); infinity if never
+  // Running, and its heard time follows the output: two output timestamps in a row agree (or the
+  // browser gives none, or the context has run for a second without agreeing ones).
+  bool settled = false;
 };
 AudioContextState audioContextState();
 // The page plays (the viewer's click, key or touch, being handled now): resumes the context

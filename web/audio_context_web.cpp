@@ -15,6 +15,11 @@ constexpr double outputBufferSeconds = 0.2;
 // resume differ by a callback buffer (186 ms).
 constexpr double stampAgreementMs = 20;
 
+// How long a running context's heard time may go without two agreeing output timestamps before
+// it is taken as settled all the same (its rendered time less its latencies), in seconds of its
+// own time: a steady output agrees within two callback buffers (0.4 s).
+constexpr double settleSeconds = 1.0;
+
 // The browser's words for the last failure, or "" (what the script left in `text`).
 std::string reasonFrom(const char* text, const char* fallback) { return *text != '\0' ? text : fallback; }
 
@@ -155,12 +160,19 @@ double heardTime() {
 
 AudioContextState audioContextState() {
   char text[32] = "";
-  const double sinceResume = EM_ASM_DOUBLE({
+  double times[2] = {0, 0};  // since the last resume, since the first
+  const int settled = EM_ASM_INT({
     const audio = Module.cylindricaAudio;
-    stringToUTF8(audio && audio.context ? String(audio.context.state) : 'none', $0, $1);
-    return audio && audio.resumedAt !== undefined ? (performance.now() - audio.resumedAt) / 1000 : Infinity;
-  }, text, sizeof text);
-  return AudioContextState{text, sinceResume};
+    const context = audio && audio.context;
+    stringToUTF8(context ? String(context.state) : 'none', $0, $1);
+    const since = (at) => at !== undefined ? (performance.now() - at) / 1000 : Infinity;
+    HEAPF64[$2 >> 3] = since(audio && audio.resumedAt);
+    HEAPF64[($2 >> 3) + 1] = since(audio && audio.playAskedAt);
+    if (!context || context.state !== 'running') return 0;
+    audio.heard();  // takes the newest output timestamp
+    return audio.stampTrusted || !context.getOutputTimestamp || context.currentTime > $3 ? 1 : 0;
+  }, text, sizeof text, times, settleSeconds);
+  return AudioContextState{text, times[0], times[1], settled != 0};
 }
 
 void resumeAudio() {
@@ -169,6 +181,7 @@ void resumeAudio() {
     const audio = Module.cylindricaAudio;
     audio.playing = true;
     audio.resumedAt = performance.now();
+    if (audio.playAskedAt === undefined) audio.playAskedAt = audio.resumedAt;
     if (audio.context && audio.context.state !== 'running') audio.context.resume();
   });
 }

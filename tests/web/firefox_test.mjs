@@ -45,7 +45,7 @@ describe('playing without a sound output', () => {
       assert.deepEqual(await whileWaiting(page), { frames: 0, state: 'suspended', moved: 0 });
       const clicked = await page.evaluate(() => performance.now());
       await page.mouse.click(320, 180);
-      // Ten seconds of frames once the clock moves (frames before it stand at the start beat).
+      // Ten seconds of frames from beat 100.5 on.
       await page.waitForFunction(() => {
         const moving = window.drawnFrames.filter(([, beat]) => beat > 100.5);
         return moving.length > 1 && moving.at(-1)[0] - moving[0][0] >= 10000;
@@ -54,13 +54,13 @@ describe('playing without a sound output', () => {
       for (let k = 1; k < frames.length; ++k) assert.ok(frames[k][1] >= frames[k - 1][1], `frame ${k} went back`);
       const moving = frames.filter(([, beat]) => beat > 100.5).map(([ms, beat]) => [ms / 1000, beat]);
       const rate = leastSquaresSlope(moving);
-      // When the clock reached beat 100.5, less the 0.2 s it took from the start beat.
-      const movedMs = moving[0][0] * 1000 - clicked - 200;
+      // The first frame past the start beat, from the click: the clock runs from the click on,
+      // while the context is still given its time to start.
+      const movedMs = frames.find(([, beat]) => beat > 100)[0] - clicked;
       fs.writeFileSync(path.join(out, 'firefox_beats_per_second.txt'),
-        `${rate.toFixed(4)} over ${moving.length} frames; the clock moved about ${movedMs.toFixed(0)} ms after the click\n`);
+        `${rate.toFixed(4)} over ${moving.length} frames; the picture moved ${movedMs.toFixed(0)} ms after the click\n`);
       assert.ok(Math.abs(rate / 2.5 - 1) <= 0.03, `${rate} beats a second`);
-      // The context had its whole time from the click, although the page waited longer than that.
-      assert.ok(movedMs >= 1800, `the clock moved ${movedMs.toFixed(0)} ms after the click`);
+      assert.ok(movedMs <= 500, `the picture moved ${movedMs.toFixed(0)} ms after the click`);
       assert.equal(await page.evaluate(() => Module.cylindricaAudio.context.state), 'suspended',
         'the audio context ran: the test had a sound output');
       assert.equal(notices.length, 1, notices.join('\n'));

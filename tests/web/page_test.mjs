@@ -23,7 +23,8 @@ function nativeMessage(args) {
 }
 
 describe('playing', () => {
-  test('waits for a click with the clock still, and a click starts the music', async () => {
+  test('waits for a click with the clock still; from the click the picture moves at the music\'s pace, ' +
+       'with no hold and no jump while the sound joins it', async () => {
     const page = await open(`?start=100&${small}`);
     const printed = [];
     page.on('console', (message) => printed.push(message.text()));
@@ -33,10 +34,26 @@ describe('playing', () => {
     assert.deepEqual(await whileWaiting(page), { frames: 0, state: 'suspended', moved: 0 });
     const clicked = await page.evaluate(() => performance.now());
     await page.mouse.click(320, 180);
-    await page.waitForFunction(() => window.cylindrica.beat > 100.5, { timeout: 30000 });
+    // Three seconds from the click: the audio context starts and the sound joins the picture.
+    await page.waitForFunction((at) => window.drawnFrames.length > 0 && window.drawnFrames.at(-1)[0] - at > 3000,
+      { timeout: 30000 }, clicked);
     const frames = await page.evaluate(() => window.drawnFrames);
     assert.equal(await page.evaluate(() => window.cylindrica.state), 'playing');
-    assert.equal(frames[0][1], 100, 'the first frame is the start beat');
+    // The first frame is at the start beat and the time since the click (and the frame's own
+    // lead, a few milliseconds).
+    const first = 100 + (frames[0][0] - clicked) / 1000 * 2.5;
+    assert.ok(frames[0][1] >= 100 && frames[0][1] <= first + 0.05, `the first frame, ${frames[0][0] - clicked} ms after the click, is at beat ${frames[0][1]}`);
+    // No two frames in a row stand still, no frame steps ahead of the time since the one before
+    // by more than 0.05 beats (20 ms), and the picture keeps to the click's clock.
+    let holds = 0;
+    for (let k = 1; k < frames.length; ++k) {
+      holds = frames[k][1] > frames[k - 1][1] ? 0 : holds + 1;
+      assert.ok(holds <= 2, `frames ${k - holds} to ${k} stand at beat ${frames[k][1]}`);
+      const step = frames[k][1] - frames[k - 1][1] - (frames[k][0] - frames[k - 1][0]) / 1000 * 2.5;
+      assert.ok(step <= 0.05, `frame ${k} jumps ${step.toFixed(3)} beats`);
+    }
+    const drift = frames.at(-1)[1] - 100 - (frames.at(-1)[0] - clicked) / 1000 * 2.5;
+    assert.ok(Math.abs(drift) <= 0.1, `${drift.toFixed(3)} beats off the click's clock after 3 s`);
     // The music waited for its context from the click on, and it runs: no silent clock.
     assert.equal(await page.evaluate(() => Module.cylindricaAudio.context.state), 'running');
     assert.deepEqual(printed.filter((text) => text.includes('silent clock')), []);
