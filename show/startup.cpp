@@ -15,6 +15,7 @@
 #include "show/exit_codes.h"
 #include "show/globals.h"
 #include "show/music.h"
+#include "web/page.h"
 #include "window/window.h"
 
 namespace {
@@ -43,9 +44,11 @@ int openWindow(const StartupConfig& config) {
   return 0;
 }
 
-// The audio output and musicStream, decoded and not yet playing.
+// The audio output and musicStream, decoded and not yet playing; first the file, where a page
+// is still fetching it.
 int openMusic(const StartupConfig& config) {
   if (!config.music) return 0;
+  if (platform::page::stillArriving(musicFile)) return stageGoesOn;
   try {
     if (initMusicPart(std::chrono::steady_clock::now() + stagePart)) return stageGoesOn;
   } catch (const MusicError& error) {
@@ -68,10 +71,12 @@ int buildShaders(const StartupConfig&) {
   return row == 0 ? 0 : stageGoesOn;
 }
 
-// Uploads the ten pictures in caption order, one a part.
+// Uploads the ten pictures in caption order, one a part, each once it is there (a page may
+// still be fetching it).
 int loadCaptions(const StartupConfig&) {
   static int next = 1;  // the caption the next part uploads
   const int n = next;
+  if (platform::page::stillArriving(captionFiles[n - 1])) return stageGoesOn;
   next = n == captionCount ? 1 : n + 1;
   try {
     auto* made = new CaptionImage(takeDecodedCaption(n - 1));

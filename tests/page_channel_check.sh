@@ -25,9 +25,9 @@ same() {
   fi
 }
 
-# The header's two lists: void NAME(...) inside namespace platform::page, void cylindrica_NAME(...).
+# The header's two lists: void or bool NAME(...) inside namespace platform::page, void cylindrica_NAME(...).
 told=$(awk '/^namespace platform::page \{/ { inside = 1; next } /^\}  \/\/ namespace platform::page/ { inside = 0 }
-            inside' "$header" | sed -n 's/^void \([A-Za-z]*\)(.*/\1/p' | sort -u)
+            inside' "$header" | sed -n 's/^\(void\|bool\) \([A-Za-z]*\)(.*/\2/p' | sort -u)
 asked=$(sed -n 's/^void cylindrica_\([A-Za-z]*\)(.*/\1/p' "$header" | sort -u)
 
 # page.js: the names at the top level of its cylindricaPage object (methods and any other

@@ -3,9 +3,9 @@
 // both ways. Every name below is the page's own: tests/page_channel_check.sh checks that page.js
 // implements exactly these methods and calls exactly these functions.
 //
-// What the program tells the page: each function calls the method of the same name of the page's
-// Module.cylindricaPage object, if the page has one. A desktop has no page: there they do
-// nothing.
+// What the program tells or asks the page: each function calls the method of the same name of
+// the page's Module.cylindricaPage object, if the page has one. A desktop has no page: there they
+// do nothing.
 namespace platform::page {
 
 // The program's start goes on in parts after its main has returned (host/host.h): main's return
@@ -27,6 +27,11 @@ void failed(const char* caption, const char* text);
 // A shader did not build (`text`: the line the program prints for it): the desktop program goes
 // on without it; the page fails at start-up and shows the text.
 void shaderFailed(const char* text);
+// Whether the page is still fetching the data file at `path` (as the program opens it, relative
+// to the data folder): the page starts the program before its large files are in, and a start
+// that reads one waits until it has arrived (then it is there, or missing for good). A desktop's
+// files are all there: false.
+bool stillArriving(const char* path);
 
 }  // namespace platform::page
 

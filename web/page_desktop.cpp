@@ -1,4 +1,4 @@
-// A desktop has no page: what the program would tell one goes nowhere.
+// A desktop has no page: what the program would tell one goes nowhere, and its files are all there.
 #include "web/page.h"
 
 namespace platform::page {
@@ -11,5 +11,6 @@ void stillDrawn() {}
 void ended() {}
 void failed(const char*, const char*) {}
 void shaderFailed(const char*) {}
+bool stillArriving(const char*) { return false; }
 
 }  // namespace platform::page

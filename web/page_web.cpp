@@ -41,6 +41,12 @@ void shaderFailed(const char* text) {
   EM_ASM({ if (Module.cylindricaPage) Module.cylindricaPage.shaderFailed(UTF8ToString($0)); }, text);
 }
 
+bool stillArriving(const char* path) {
+  return EM_ASM_INT({
+    return Module.cylindricaPage && Module.cylindricaPage.stillArriving(UTF8ToString($0)) ? 1 : 0;
+  }, path) != 0;
+}
+
 }  // namespace platform::page
 
 namespace platform {

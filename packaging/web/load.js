@@ -1,7 +1,7 @@
 // How the page loads its program and data, decided once by the page's address
 // (packaging/web/assemble.cmake writes the files and files.js, their list):
-//   served (http, https)  every file is fetched as it is, all at once: the WebAssembly is
-//                         compiled while it downloads, the data arrive as bytes;
+//   served (http, https)  every file is fetched as it is, the captions after the rest: the
+//                         WebAssembly is compiled while it downloads, the data arrive as bytes;
 //   opened from the disk  the browser refuses fetch on file:// addresses but runs scripts beside
 //                         the page: the WebAssembly and each data file come as scripts
 //                         PATH.N.js, each of which hands one piece of 768 KiB to
@@ -70,14 +70,26 @@
     }
   }
 
-  // Every data file of files.js at once. Resolves to [path, bytes] for each file, or null for one
-  // that could not be loaded (the program then names the file as it does on the desktop).
+  // A data file of files.js: its bytes, or null where it could not be loaded (the program then
+  // names the file as it does on the desktop).
+  const loadFile = ([path, bytes, pieces], progress) => (fromDisk
+    ? fromScripts(`data/${address(path)}`, path, bytes, pieces, progress)
+    : fromHost(`data/${address(path)}`, progress));
+
+  // The program's start reads the captions last: they come once the other files are in, so that
+  // the music, which the start reads first, does not share the line with them.
+  const lastRead = (path) => path.startsWith('Texts/');
+
+  // Every data file of files.js, in two waves: the captions after the rest. Returns
+  // [path, promise] for each, in the order of files.js; each promise resolves to the file's bytes,
+  // or null.
   function loadData(files, progress) {
-    return Promise.all(files.map(async ([path, bytes, pieces]) => {
-      const data = fromDisk ? await fromScripts(`data/${address(path)}`, path, bytes, pieces, progress)
-        : await fromHost(`data/${address(path)}`, progress);
-      return data ? [path, data] : null;
-    }));
+    const first = files.filter(([path]) => !lastRead(path)).map((file) => [file[0], loadFile(file, progress)]);
+    const firstIn = Promise.all(first.map(([, loaded]) => loaded));
+    const last = files.filter(([path]) => lastRead(path))
+      .map((file) => [file[0], firstIn.then(() => loadFile(file, progress))]);
+    const loading = new Map([...first, ...last]);
+    return files.map(([path]) => [path, loading.get(path)]);
   }
 
   // The program's WebAssembly, compiled: while it downloads where the page is served (whatever
@@ -94,5 +106,34 @@
     return WebAssembly.compileStreaming(streamed);
   }
 
-  window.cylindricaLoad = { addScript, loadData, compileProgram };
+  // Resolves whether the page can draw with WebGL 2. The first WebGL context of a page stalls
+  // its thread while the browser sets up its GPU side (a fifth of a second on a software
+  // renderer): a worker makes one first on an OffscreenCanvas, so that the page's thread goes on
+  // meanwhile, and the page's own test context (and the program's later) then come at once. The
+  // test stays the page's: a browser may let a worker draw where it does not let the page. Where no
+  // worker can (no OffscreenCanvas, a page from the disk that refuses the worker) the page tests
+  // at once and waits.
+  function checkWebgl2() {
+    const here = () => document.createElement('canvas').getContext('webgl2') !== null;
+    return new Promise((resolve) => {
+      let worker;
+      try {
+        const source = "if (typeof OffscreenCanvas !== 'undefined') new OffscreenCanvas(1, 1).getContext('webgl2');" +
+          'postMessage(0);';
+        worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      } catch {
+        resolve(here());
+        return;
+      }
+      const done = (event) => {
+        event.preventDefault?.();
+        worker.terminate();
+        resolve(here());
+      };
+      worker.onmessage = done;
+      worker.onerror = done;
+    });
+  }
+
+  window.cylindricaLoad = { addScript, loadData, compileProgram, checkWebgl2 };
 })();

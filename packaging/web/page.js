@@ -99,14 +99,13 @@
     return text;
   }
 
-  function writeData(FS, loaded) {
-    for (const file of loaded) {
-      if (file === null) continue;
-      const [path, data] = file;
-      const folder = path.split('/').slice(0, -1).join('/');
-      if (folder) FS.mkdirTree('/' + folder);
-      FS.writeFile('/' + path, data);
-    }
+  // A data file into the program's file system, where it opens it (nothing for one that could
+  // not be loaded: the program names it).
+  function writeData(FS, path, data) {
+    if (data === null) return;
+    const folder = path.split('/').slice(0, -1).join('/');
+    if (folder) FS.mkdirTree('/' + folder);
+    FS.writeFile('/' + path, data);
   }
 
   // The program's loop plays from now on (a later call changes nothing of that) and the program
@@ -237,13 +236,6 @@
     location.reload();
   });
 
-  if (!document.createElement('canvas').getContext('webgl2')) {
-    fail('This browser cannot draw with WebGL 2, which Cylindrica needs. Turn on hardware ' +
-         'acceleration in its settings, or try a recent Firefox, Chrome, Edge or Safari, or ' +
-         'download the program for your system.');
-    return;
-  }
-
   // Where the program's start has ended: anything but its loop, its still or its word on why
   // not must not leave the page loading for ever.
   let startGoesOn = false;
@@ -266,6 +258,21 @@
   progress(0);
   const compiled = window.cylindricaLoad.compileProgram(program.wasm, progress);
   const data = window.cylindricaLoad.loadData(files, progress);
+  // The program starts once its own files and the small data files are in; the large ones (the
+  // music and the captions) go on arriving meanwhile, and its start waits where it reads one still
+  // arriving (stillArriving). A still's start is taken in one go: it waits for them all.
+  const smallBytes = 64 * 1024;
+  const arriving = new Set(still ? [] : files.filter(([, bytes]) => bytes > smallBytes).map(([path]) => path));
+  let fileSystemReady;
+  const fileSystem = new Promise((resolve) => { fileSystemReady = resolve; });
+  for (const [path, loaded] of data) {
+    if (!arriving.has(path)) continue;
+    Promise.all([loaded, fileSystem]).then(([bytes]) => {
+      writeData(Module.FS, path, bytes);
+      arriving.delete(path);
+    });
+  }
+  const webgl = window.cylindricaLoad.checkWebgl2();
 
   window.Module = {
     canvas,
@@ -316,6 +323,9 @@
       shaderFailed(text) {
         if (!shaderLog.includes(text)) shaderLog.push(text);
       },
+      stillArriving(path) {
+        return arriving.has(path);
+      },
     },
     // The WebAssembly compiled above, instantiated with the imports of the program's script.
     instantiateWasm(imports, done) {
@@ -323,11 +333,24 @@
         .catch((error) => fail(error.message));
       return {};
     },
+    // main runs once the small data files are in and WebGL 2 is known to draw.
     preRun: [() => {
       Module.addRunDependency('data');
-      data.then((files) => {
-        writeData(Module.FS, files);
+      const small = data.filter(([path]) => !arriving.has(path));
+      Promise.all(small.map(([, loaded]) => loaded)).then((loaded) => {
+        small.forEach(([path], k) => writeData(Module.FS, path, loaded[k]));
+        fileSystemReady();
         Module.removeRunDependency('data');
+      });
+      Module.addRunDependency('webgl');
+      webgl.then((drawn) => {
+        if (!drawn) {
+          fail('This browser cannot draw with WebGL 2, which Cylindrica needs. Turn on hardware ' +
+               'acceleration in its settings, or try a recent Firefox, Chrome, Edge or Safari, or ' +
+               'download the program for your system.');
+          return;
+        }
+        Module.removeRunDependency('webgl');
       });
     }],
     // Before main: the sound as the viewer left it.
