@@ -46,7 +46,8 @@ int startViewerPart(ViewerStart& start, Viewer& viewer) {
     return result == 0 ? stageGoesOn : result;
   }
   if (platform::hostWantsWarmUp() && !start.warmedUp) {
-    start.warmedUp = !warmUpShowPart();
+    // Drawing on a lost context warms nothing: the warm-up waits for it to come back.
+    if (!glContextAway()) start.warmedUp = !warmUpShowPart();
     return stageGoesOn;
   }
   openFrameLog();

@@ -159,6 +159,10 @@ namespace {
 StartupConfig lastConfig;  // of the last startUp
 }  // namespace
 
+bool glContextAway() {
+  return appWindow && platform::contextLost(appWindow->window) && !platform::contextRestoreWaiting();
+}
+
 int runStage(const StartupStage& stage, const StartupConfig& config) {
   int result = stageGoesOn;
   while (result == stageGoesOn) result = stage.run(config);
@@ -175,7 +179,11 @@ int startUp(const StartupConfig& config) {
 int startUpPart(StartupParts& parts, const StartupConfig& config) {
   if (parts.stage == 0) lastConfig = config;
   if (parts.stage >= startupStageCount) return 0;
-  const int result = startupStages[parts.stage].run(config);
+  const StartupStage& stage = startupStages[parts.stage];
+  // A context lost between two parts (a page's): nothing is made on it. The start waits for it to
+  // come back, when the window's ContextRestored makes every GL object anew (rebuildGlObjects).
+  if (stage.makesGlObjects && glContextAway()) return stageGoesOn;
+  const int result = stage.run(config);
   if (result == stageGoesOn) return stageGoesOn;
   if (result != 0) return result;
   return ++parts.stage < startupStageCount ? stageGoesOn : 0;

@@ -52,8 +52,13 @@ struct StartupParts {
   int stage = 0;  // the stage whose next part is due; startupStageCount once all are done
 };
 // Takes the next part of startUp's work: stageGoesOn while there is more, then what startUp
-// returns. The calls of one start-up pass the same config.
+// returns. The calls of one start-up pass the same config. While the GL context is lost (a
+// page's, between two parts) a stage that makes GL objects waits: its part does nothing and
+// returns stageGoesOn.
 int startUpPart(StartupParts& parts, const StartupConfig& config);
+
+// The GL context has been taken away (a browser may take a page's) and not yet given back.
+bool glContextAway();
 
 // For a GL context that was lost and has come back empty (a browser may take a page's context
 // away): the first GL state, then the stages that make GL objects, in order, with the config of

@@ -25,7 +25,8 @@ void ended();
 // An error box: the page shows `text` in place of the demo, never as a dialog.
 void failed(const char* caption, const char* text);
 // A shader did not build (`text`: the line the program prints for it): the desktop program goes
-// on without it; the page fails at start-up and shows the text.
+// on without it; the page fails at start-up and shows the text. Not told while the GL context is
+// lost: a build fails then for the context's sake, and every program is built anew at its restore.
 void shaderFailed(const char* text);
 // Whether the page is still fetching the data file at `path` (as the program opens it, relative
 // to the data folder): the page starts the program before its large files are in, and a start

@@ -2,6 +2,7 @@
 // Module.cylindricaPage methods, and every function the page calls, each answered here (the
 // sound's) or by the handler the host installed.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include "web/audio_context.h"
 #include "web/page.h"
@@ -37,7 +38,10 @@ void failed(const char* caption, const char* text) {
          caption, text);
 }
 
+// A shader built on a lost context fails for the context's sake: the page is not told (every
+// program is built anew once the context is given back).
 void shaderFailed(const char* text) {
+  if (emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context())) return;
   EM_ASM({ if (Module.cylindricaPage) Module.cylindricaPage.shaderFailed(UTF8ToString($0)); }, text);
 }
 

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { leastSquaresSlope } from './least_squares.mjs';
-import { chromium, headlessArgs, nativeDemo, open, out, playedToTheEnd, recordFrames, small, stateIs, whileWaiting }
+import { chromium, headlessArgs, nativeDemo, open, out, playedToTheEnd, recordFrames, session, small, stateIs, whileWaiting }
   from './session.mjs';
 import { compareStill } from './stills.mjs';
 
@@ -307,6 +307,40 @@ describe('a lost WebGL context', () => {
     }
     assert.ok(spread > 0.1, `${spread} of the still differs from its commonest colour after the restore`);
     assert.equal(await page.evaluate(() => window.cylindrica.state), 'still');
+    await page.close();
+  });
+
+  test('lost while the program starts, the start waits for the restore, then plays and draws', async () => {
+    const page = await session.browser.newPage();
+    await page.setViewport({ width: 640, height: 360 });
+    // The third program's link takes the context away, in the middle of the shaders' part of the
+    // start, and gives it back 300 ms later.
+    await page.evaluateOnNewDocument(() => {
+      const proto = WebGL2RenderingContext.prototype;
+      const link = proto.linkProgram;
+      let links = 0;
+      proto.linkProgram = function (program) {
+        if (++links === 3) {
+          const loss = this.getExtension('WEBGL_lose_context');
+          loss.loseContext();
+          window.lostInStart = true;
+          setTimeout(() => loss.restoreContext(), 300);
+        }
+        return link.call(this, program);
+      };
+    });
+    await page.goto(`${session.server.url}?start=100&${small}`);
+    await stateIs(page, ['waiting', 'failed']);
+    assert.equal(await page.evaluate(() => window.cylindrica.message), '', 'no shader is said to have failed');
+    assert.ok(await page.evaluate(() => window.lostInStart));
+    await page.mouse.click(320, 180);
+    await page.waitForFunction(() => window.cylindrica.beat > 101, { timeout: 30000 });
+    const deadline = Date.now() + 30000;
+    let spread = 0;
+    while ((spread = await pictureSpread(page)) <= 0.1 && Date.now() < deadline) {
+      await page.waitForFunction(() => new Promise((resolve) => requestAnimationFrame(() => resolve(true))));
+    }
+    assert.ok(spread > 0.1, `${spread} of the picture differs from its commonest colour`);
     await page.close();
   });
 
