@@ -245,7 +245,7 @@
   }
 
   // The loading progress: the megabytes of the program and of the data files loaded. The
-  // program's WebAssembly and the data start at once; its script, small, after them.
+  // program's WebAssembly, its script and the data start together (startLoading).
   const files = window.cylindricaFiles || [];
   const program = window.cylindricaProgram || { script: ['demo.js', 0], wasm: ['demo.wasm', 0, 1] };
   const total = files.reduce((sum, file) => sum + file[1], program.script[1] + program.wasm[1]);
@@ -256,8 +256,6 @@
     if (page.state === 'loading') line.textContent = `Loading… ${megabytes(loaded)} of ${megabytes(total)} MB`;
   };
   progress(0);
-  const compiled = window.cylindricaLoad.compileProgram(program.wasm, progress);
-  const data = window.cylindricaLoad.loadData(files, progress);
   // The program starts once its own files and the small data files are in; the large ones (the
   // music and the captions) go on arriving meanwhile, and its start waits where it reads one still
   // arriving (stillArriving). A still's start is taken in one go: it waits for them all.
@@ -265,14 +263,25 @@
   const arriving = new Set(still ? [] : files.filter(([, bytes]) => bytes > smallBytes).map(([path]) => path));
   let fileSystemReady;
   const fileSystem = new Promise((resolve) => { fileSystemReady = resolve; });
-  for (const [path, loaded] of data) {
-    if (!arriving.has(path)) continue;
-    Promise.all([loaded, fileSystem]).then(([bytes]) => {
-      writeData(Module.FS, path, bytes);
-      arriving.delete(path);
+  let compiled;  // the program's WebAssembly, compiled
+  let data;      // [path, bytes or null] for each data file, as they arrive
+  let webgl;     // whether the page draws with WebGL 2
+  function startLoading() {
+    compiled = window.cylindricaLoad.compileProgram(program.wasm, progress);
+    data = window.cylindricaLoad.loadData(files, progress);
+    for (const [path, loaded] of data) {
+      if (!arriving.has(path)) continue;
+      Promise.all([loaded, fileSystem]).then(([bytes]) => {
+        writeData(Module.FS, path, bytes);
+        arriving.delete(path);
+      });
+    }
+    webgl = window.cylindricaLoad.checkWebgl2();
+    window.cylindricaLoad.addScript(program.script[0]).then((ok) => {
+      if (ok) progress(program.script[1]);
+      else fail(`${program.script[0]} could not be loaded from this address.`);
     });
   }
-  const webgl = window.cylindricaLoad.checkWebgl2();
 
   window.Module = {
     canvas,
@@ -369,8 +378,27 @@
     printErr: (text) => console.warn(text),
   };
   controls.applyMuted();
-  window.cylindricaLoad.addScript(program.script[0]).then((ok) => {
-    if (ok) progress(program.script[1]);
-    else fail(`${program.script[0]} could not be loaded from this address.`);
-  });
+  // The page shows itself before it loads: the loading starts once the browser has shown its first
+  // content (the title and the progress line), so that nothing of the megabytes comes before it
+  // (what a page's first and largest contentful paints are judged by). Where the browser does not
+  // report its paints, after the next frame; at the latest after a second; at once in a tab opened
+  // behind, which paints nothing.
+  let loadingStarted = false;
+  const startLoadingOnce = () => {
+    if (loadingStarted) return;
+    loadingStarted = true;
+    startLoading();
+  };
+  if (document.visibilityState === 'hidden') {
+    startLoadingOnce();
+  } else if (PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+    new PerformanceObserver((list, observer) => {
+      if (!list.getEntriesByName('first-contentful-paint').length) return;
+      observer.disconnect();
+      setTimeout(startLoadingOnce, 0);
+    }).observe({ type: 'paint', buffered: true });
+    setTimeout(startLoadingOnce, 1000);
+  } else {
+    requestAnimationFrame(() => setTimeout(startLoadingOnce, 0));
+  }
 })();
