@@ -4,7 +4,8 @@
 //   node sound_play.mjs SITE RATE OUT
 // SITE is the web build's folder; RATE the throttling factor (Emulation.setCPUThrottlingRate;
 // 4 is DevTools' "mid-tier mobile"). The page plays at 1280x720 from beat 192 until it has drawn
-// beat 242 (20 s of music). Written to OUT:
+// beat 244.5 (21 s of music: the sound joins the picture about a second after the click, so that
+// about 20 s are heard). Written to OUT:
 //   frames.log   a frame log as the program's DEMO_FRAME_LOG has it, one line a frame drawn:
 //                <ns> <ns> <beat> <lead bytes>, the times (CLOCK_MONOTONIC, as the recorder's)
 //                its animation frame began (the clock is read then) and the page was told of
@@ -13,7 +14,7 @@
 //                frames' beats less their lead, at their animation frames' start, once the
 //                clock moves), picture_beats_per_second (the beats drawn, when drawn), frames,
 //                and the page's memory (MB) while it waits for the click
-//                and after the 20 s: its JavaScript heap, its WebAssembly memory and the
+//                and after the 21 s: its JavaScript heap, its WebAssembly memory and the
 //                renderer process's resident memory
 import fs from 'node:fs';
 import path from 'node:path';
@@ -29,7 +30,7 @@ if (!site || !(rate >= 1) || !out) {
 }
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const startBeat = 192;
-const endBeat = 242;
+const endBeat = 244.5;
 const [width, height] = [1280, 720];
 
 // Nanoseconds to add to the page's performance.now() (ms) to read the monotonic clock: node's
@@ -132,7 +133,7 @@ try {
   const devtools = await page.createCDPSession();
   await devtools.send('Emulation.setCPUThrottlingRate', { rate });
   await page.mouse.click(width / 2, height / 2);
-  // 20 s of music, at the pace of the page's frames under throttling.
+  // 21 s of music, at the pace of the page's frames under throttling.
   await page.waitForFunction((beat) => window.cylindrica.beat >= beat || window.cylindrica.state !== 'playing',
     { timeout: 180000, polling: 1000 }, endBeat);
   await devtools.send('Emulation.setCPUThrottlingRate', { rate: 1 });

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page's sound as a slow device plays it: tests/web/sound_test.sh SITE NATIVE_DEMO SOUND_TOOLS OUT
 # A PulseAudio server of its own with a null sink (tests/e2e/lib/sound_server.bash) takes
-# chromium's sound; the page plays 20 s from beat 192 at 1280x720 (sound_play.mjs) while the
+# chromium's sound; the page plays 21 s from beat 192 at 1280x720 (sound_play.mjs) while the
 # sink's monitor is recorded, and the recording is aligned with the decoded music (sound_check),
 # twice: throttled 4x with busy loops on every core, and throttled 6x. A judged run must follow
 # the music without a gap or a skip, and its clock must keep 2.5 beats a second within 2 %.
@@ -71,7 +71,7 @@ play() {
     failed+=("$name")
     return 0
   fi
-  echo "PASS: $name: 20 s from beat 192 at 1280x720 without a gap or a skip, the clock at" \
+  echo "PASS: $name: 21 s from beat 192 at 1280x720 without a gap or a skip, the clock at" \
     "$(value beats_per_second) beats a second, $(value clock_offset_ms) ms off the sound (mean, stdev)"
 }
 
