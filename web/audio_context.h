@@ -15,7 +15,9 @@ namespace platform::web {
 // the browser has no Web Audio.
 bool makeAudioContext(int rate, std::string* reason);
 // Hands the track to the browser: `frames` sample frames at `rate` Hz, the first
-// `decodedFrames` of them copied from `samples` (16-bit interleaved stereo), silence after.
+// `decodedFrames` of them copied from `samples` (16-bit interleaved stereo), silence after. The
+// copy is converted for the browser in slices, each in a task of the page's (startTrack converts
+// what is left, should it come first); the caller may free `samples` on return.
 // False, with the reason, when there is no context or the browser cannot hold the track.
 bool holdTrack(const std::int16_t* samples, std::int64_t decodedFrames, std::int64_t frames,
                int rate, std::string* reason);

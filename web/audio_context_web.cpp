@@ -10,6 +10,9 @@ namespace {
 // chromium on Linux 1024-frame callbacks (23 ms), which a busy machine starves; 0.2 s gets its
 // largest, 8192 frames (186 ms), and about 0.5 s of output latency, which the picture follows.
 constexpr double outputBufferSeconds = 0.2;
+// The track's frames converted for the browser in one task of the page's: 20 s of music, a few
+// milliseconds.
+constexpr int sliceFrames = 20 * 44100;
 // How far two successive output timestamps may disagree on when the context's time 0 was heard
 // and still be trusted, in ms: a steady output's agree within a few, the first ones after a
 // resume differ by a callback buffer (186 ms).
@@ -93,7 +96,8 @@ bool holdTrack(const std::int16_t* samples, std::int64_t decodedFrames, std::int
                int rate, std::string* reason) {
   char text[256] = "";
   // Frame counts fit a double exactly; the track's two channels are filled in place, so that
-  // the browser holds one copy of it (4 bytes a sample) and no other is made on the way.
+  // the browser holds one copy of it (4 bytes a sample) and, while they are filled, the 16-bit
+  // samples.
   const int held = EM_ASM_INT({
     const audio = Module.cylindricaAudio;
     if (!audio || !audio.context) {
@@ -107,13 +111,31 @@ bool holdTrack(const std::int16_t* samples, std::int64_t decodedFrames, std::int
                    error.message, $4, $5);
       return 0;
     }
-    const interleaved = HEAP16.subarray($0 >> 1, ($0 >> 1) + 2 * $1);
-    for (let channel = 0; channel < 2; ++channel) {
-      const out = audio.buffer.getChannelData(channel);
-      for (let i = 0, j = channel; i < $1; ++i, j += 2) out[i] = interleaved[j] / 32768;
-    }
+    // The samples are converted a slice at a time, each in a task of its own, from a copy of
+    // them (the program frees its own): the whole track is tens of milliseconds of the page's
+    // thread, more on a slow phone. A start before the last slice converts the rest at once.
+    let interleaved = HEAP16.slice($0 >> 1, ($0 >> 1) + 2 * $1);
+    const decoded = $1;
+    const left = audio.buffer.getChannelData(0);
+    const right = audio.buffer.getChannelData(1);
+    let next = 0;  // the first frame not yet converted
+    const convertUntil = (until) => {
+      for (let j = 2 * next; next < until; ++next, j += 2) {
+        left[next] = interleaved[j] / 32768;
+        right[next] = interleaved[j + 1] / 32768;
+      }
+      if (next === decoded) interleaved = null;
+    };
+    audio.convertTrack = () => convertUntil(decoded);
+    const slice = () => {
+      if (interleaved === null) return;
+      convertUntil(Math.min(decoded, next + $6));
+      if (next < decoded) setTimeout(slice, 0);
+    };
+    setTimeout(slice, 0);
     return 1;
-  }, samples, static_cast<double>(decodedFrames), static_cast<double>(frames), rate, text, sizeof text);
+  }, samples, static_cast<double>(decodedFrames), static_cast<double>(frames), rate, text, sizeof text,
+     sliceFrames);
   if (held == 0 && reason) *reason = reasonFrom(text, "the browser cannot hold the music");
   return held != 0;
 }
@@ -122,6 +144,7 @@ double startTrack(double offsetSeconds) {
   return EM_ASM_DOUBLE({
     const audio = Module.cylindricaAudio;
     const context = audio.context;
+    audio.convertTrack();
     // A suspended context has rendered nothing: a start at its current time is on time. A
     // running one takes the start at its next render quantum, at most one of its callback
     // buffers (baseLatency) past its current time; the source before plays up to it.
