@@ -6,7 +6,8 @@
 // trips, simulated). Prints each run's scores and metrics and their medians: the scores of
 // performance, accessibility, best practices and SEO; first and largest contentful paint, total
 // blocking time, cumulative layout shift, time to interactive (ms but CLS), main-thread work and
-// script boot-up (ms), the bytes of every response (KiB).
+// script boot-up (ms), the bytes of every response (KiB); last, which of the page's goals the
+// medians miss, or that every one holds.
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -58,5 +59,12 @@ for (let run = 1; run <= runs; ++run) {
     await chrome.kill();
   }
 }
-console.log(`| median | ${Object.keys(columns).map((name) => shown(name, median(rows.map((row) => row[name])))).join(' | ')} |`);
+const medians = Object.fromEntries(Object.keys(columns).map((name) => [name, median(rows.map((row) => row[name]))]));
+console.log(`| median | ${Object.keys(columns).map((name) => shown(name, medians[name])).join(' | ')} |`);
 server.close();
+// The page's goals for the medians: scores at least, the blocking time at most.
+const missed = [
+  ['performance', medians.performance >= 90], ['accessibility', medians.accessibility >= 100],
+  ['best practices', medians['best practices'] >= 100], ['TBT', medians.TBT <= 150],
+].filter(([, held]) => !held).map(([name]) => `${name} ${shown(name, medians[name])}`);
+console.log(missed.length ? `budgets missed: ${missed.join('; ')}` : 'every budget holds (performance >= 90, accessibility and best practices 100, TBT <= 150 ms)');

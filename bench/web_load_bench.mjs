@@ -11,6 +11,7 @@
 //   wire      bytes over the wire (the encoded lengths of every response)
 //   task      the longest main-thread task before the button, ms (the Long Tasks API)
 //   moving    a click on the button to the first frame drawn past the start beat, ms
+// and, last, which of the page's budgets (below) a median misses, or that every one holds.
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -23,6 +24,13 @@ const profiles = {
   quiet: { network: null, cpu: 1 },
   desktop: { network: { download: 10e6 / 8, upload: 10e6 / 8, latency: 40 }, cpu: 1 },
   phone: { network: { download: 10e6 / 8, upload: 10e6 / 8, latency: 40 }, cpu: 4 },
+};
+// The page's goals, each the most a profile's median may be (ms, or bytes for wire): every
+// profile's wire and task; the desktop's button and moving, the phone's button.
+const budgets = {
+  quiet: { wire: 4.5e6, task: 200 },
+  desktop: { button: 5000, wire: 4.5e6, task: 200, moving: 100 },
+  phone: { button: 8000, wire: 4.5e6, task: 200 },
 };
 const site = process.argv[2] && path.resolve(process.argv[2]);
 const runs = Number(process.argv[3] || 3);
@@ -86,6 +94,7 @@ async function loadOnce(server, { network, cpu }) {
 
 const server = await serveSite(site);
 const columns = ['button', 'wire', 'task', 'moving'];
+const missed = [];
 console.log(`| profile | run | ${columns.join(' | ')} |\n|---|---|${columns.map(() => '---').join('|')}|`);
 for (const name of chosen) {
   const results = [];
@@ -94,6 +103,11 @@ for (const name of chosen) {
     results.push(result);
     console.log(`| ${name} | ${run} | ${columns.map((c) => result[c].toFixed(0)).join(' | ')} |`);
   }
-  console.log(`| ${name} | median | ${columns.map((c) => median(results.map((r) => r[c])).toFixed(0)).join(' | ')} |`);
+  const medians = Object.fromEntries(columns.map((c) => [c, median(results.map((r) => r[c]))]));
+  console.log(`| ${name} | median | ${columns.map((c) => medians[c].toFixed(0)).join(' | ')} |`);
+  for (const [column, most] of Object.entries(budgets[name])) {
+    if (medians[column] > most) missed.push(`${name} ${column} ${medians[column].toFixed(0)} > ${most}`);
+  }
 }
 server.close();
+console.log(missed.length ? `budgets missed: ${missed.join('; ')}` : 'every budget holds');
