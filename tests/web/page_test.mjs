@@ -61,6 +61,28 @@ describe('playing', () => {
     await page.close();
   });
 
+  test('a click while the data still arrive starts the show as soon as it can, without the button', async () => {
+    const page = await session.browser.newPage();
+    await page.setViewport({ width: 640, height: 360 });
+    // A link at 10 Mbit/s: the music and the captions take seconds to arrive.
+    const devtools = await page.createCDPSession();
+    await devtools.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+    await page.evaluateOnNewDocument(() => {
+      window.states = [];
+      new MutationObserver(() => {
+        if (window.states.at(-1) !== document.body.dataset.state) window.states.push(document.body.dataset.state);
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-state'] });
+    });
+    await page.goto(`${session.server.url}?start=100&${small}`);
+    await page.waitForFunction(() => window.Module?.calledRun && window.cylindrica.state === 'loading', { timeout: 30000 });
+    await page.mouse.click(320, 180);
+    assert.match(await page.$eval('#line', (line) => line.textContent), /^Loading… /, 'the progress is still shown');
+    await page.waitForFunction(() => window.cylindrica.beat > 100.5, { timeout: 60000 });
+    assert.deepEqual(await page.evaluate(() => window.states), ['playing']);
+    await page.close();
+  });
+
   test('plays at 2.5 beats a second, never backwards, ends by itself, and plays again', async () => {
     const { page, frames } = await playedToTheEnd(`?start=296&${small}`);
     for (let k = 1; k < frames.length; ++k) assert.ok(frames[k][1] >= frames[k - 1][1], `frame ${k} went back`);
