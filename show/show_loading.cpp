@@ -45,6 +45,12 @@ void putShowInForce(const ShowFile& show) {
   showTracks.tracks = show.tracks;
 }
 
+int tracksWithKeys(const ShowFile& show) {
+  int count = 0;
+  for (const Track& track : show.tracks) count += track.empty() ? 0 : 1;
+  return count;
+}
+
 void loadShowAtStart() {
   ShowFile show;
   std::string message;

@@ -18,6 +18,9 @@ ShowRead readShowFile(const std::string& path, ShowFile* show, std::string* mess
 // between frames.
 void putShowInForce(const ShowFile& show);
 
+// How many of the show's tracks have keys.
+int tracksWithKeys(const ShowFile& show);
+
 // At start: showFileName of the current directory in force; without it (or with a mistake)
 // the built-in running order and no keys, said on standard error.
 void loadShowAtStart();
