@@ -3,22 +3,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "os/files.h"
 
 namespace {
 constexpr long maxShowFileBytes = 16L << 20;  // a show file is a few kilobytes
-}  // namespace
 
-ShowRead readShowFile(const std::string& path, ShowFile* show, std::string* message) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::openFile(path.c_str(), "r"), std::fclose);
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The whole file; Missing, or Refused with the reason.
+ShowRead readText(const std::string& path, std::string& text, std::string* message) {
+  File file(platform::openFile(path.c_str(), "r"), std::fclose);
   if (!file) {
     if (errno == ENOENT) return ShowRead::Missing;
     *message = path + ": " + std::strerror(errno);
     return ShowRead::Refused;
   }
-  std::string text;
   char buffer[65536];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
@@ -32,6 +35,14 @@ ShowRead readShowFile(const std::string& path, ShowFile* show, std::string* mess
     *message = path + ": " + std::strerror(errno);
     return ShowRead::Refused;
   }
+  return ShowRead::Read;
+}
+
+}  // namespace
+
+ShowRead readShowFile(const std::string& path, ShowFile* show, std::string* message) {
+  std::string text;
+  if (const ShowRead read = readText(path, text, message); read != ShowRead::Read) return read;
   ShowFileError error;
   if (!parseShowFile(text, show, &error)) {
     *message = showFileMessage(path, error);
@@ -43,6 +54,39 @@ ShowRead readShowFile(const std::string& path, ShowFile* show, std::string* mess
 void putShowInForce(const ShowFile& show) {
   useRunningOrder(show.order);
   showTracks.tracks = show.tracks;
+}
+
+bool saveTracks(const std::string& path, const std::array<Track, trackCount>& tracks, std::string* message) {
+  std::string text;
+  const ShowRead read = readText(path, text, message);
+  if (read == ShowRead::Missing) *message = path + ": no such file to write the keys into";
+  if (read != ShowRead::Read) return false;
+  ShowFile show;
+  ShowFileError error;
+  if (!parseShowFile(text, &show, &error)) {
+    *message = showFileMessage(path, error) + " (fix it, then save again)";
+    return false;
+  }
+  const std::string written = withTracks(text, tracks);
+  const std::string beside = path + ".new";
+  {
+    File file(platform::openFile(beside.c_str(), "w"), std::fclose);
+    if (!file || std::fwrite(written.data(), 1, written.size(), file.get()) != written.size() ||
+        std::fflush(file.get()) != 0) {
+      *message = beside + ": " + std::strerror(errno);
+      file.reset();
+      std::remove(beside.c_str());
+      return false;
+    }
+  }
+  std::error_code failure;
+  std::filesystem::rename(platform::pathFromUtf8(beside), platform::pathFromUtf8(path), failure);
+  if (failure) {
+    *message = path + ": " + failure.message();
+    std::remove(beside.c_str());
+    return false;
+  }
+  return true;
 }
 
 int tracksWithKeys(const ShowFile& show) {

@@ -18,6 +18,11 @@ ShowRead readShowFile(const std::string& path, ShowFile* show, std::string* mess
 // between frames.
 void putShowInForce(const ShowFile& show);
 
+// The tracks' keys written into the show file at `path` (withTracks: its other lines as they
+// were), through a file beside it that takes its place in one step. False with the reason, and
+// the file as it was, when it is missing, unreadable or has a mistake, or cannot be written.
+bool saveTracks(const std::string& path, const std::array<Track, trackCount>& tracks, std::string* message);
+
 // How many of the show's tracks have keys.
 int tracksWithKeys(const ShowFile& show);
 
