@@ -1,7 +1,7 @@
 // The show file measured on SDL's offscreen driver, in a copy of the data folder:
 //   - the frame time at three beats (the city, the field, the greetings) with the shipped
 //     show.txt in force, with the built-in running order, and with every track keyed (a key
-//     every beat, 304 a track, 23 tracks: each frame reads every track), median and mean of
+//     every beat, 304 a track, every track but look.time: each frame reads them all), median and mean of
 //     blocks of frames taken in turn, in one process;
 //   - the reload of --watch (read, parse, put in force): the shipped file, and the file with
 //     every track keyed, median of 100;
@@ -69,7 +69,7 @@ void writeWhole(const char* path, const std::string& text) {
 std::array<Track, trackCount> everyTrackKeyed(const ShowFile& shipped) {
   std::array<Track, trackCount> tracks = shipped.tracks;
   const float values[trackCount] = {0, 0, 10, 0, 0, 0, 2, 13, 0.1f, 1, 0.08f, -0.1f, 2, 10, 1, 1,
-                                    1, 1, 1,  1, 40, 55, 0};
+                                    1, 1, 1,  1, 40, 55, 0, 1, 1};
   for (std::size_t t = 0; t < trackCount; ++t) {
     for (std::uint32_t row = 0; row <= 2432; row += 8) {
       tracks[t].keys.push_back({row, values[t] + 0.001f * static_cast<float>(row % 16), Interpolation::Smooth});

@@ -33,8 +33,10 @@ enum class TrackId {
   SpotLightCone,
   SpotLightFalloff,
   LookTime,
+  LookAmount,
+  CaptionOpacity,
 };
-inline constexpr std::size_t trackCount = static_cast<std::size_t>(TrackId::LookTime) + 1;
+inline constexpr std::size_t trackCount = static_cast<std::size_t>(TrackId::CaptionOpacity) + 1;
 
 struct TrackRow {
   TrackId id;
@@ -65,6 +67,8 @@ inline constexpr TrackRow trackTable[trackCount] = {
     {TrackId::SpotLightCone, "light.spot.cone", "the spot light's cone angle (\"spotConeAngle\", degrees; 40)"},
     {TrackId::SpotLightFalloff, "light.spot.falloff", "the spot light's angular attenuation (\"spotAngAtten\"; 55)"},
     {TrackId::LookTime, "look.time", "the time the post-processing look is handed (\"time\", beats; beat - the entry's look_from)"},
+    {TrackId::LookAmount, "look.amount", "how much of the post-processing look shows: 0 the plain picture, 2 twice its effect (1)"},
+    {TrackId::CaptionOpacity, "caption.opacity", "the caption's opacity: 0 gone, 1 as its picture has it (1)"},
 };
 
 namespace show_tracks_detail {

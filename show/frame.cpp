@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 
@@ -90,6 +91,23 @@ void setLightingUniforms() {
   setVec4(phongProgram, "camPos", camera->camPos());
 }
 
+// A uniform of a shader that only a track sets: while the track has no keys the call is never
+// made and the shader reads GL's initial 0, which stands for the program's own formula. Once
+// the keys are gone, the uniform is put back to 0 once, in each program that was handed a value.
+void setTrackedUniform(GLuint program, const char* name, TrackId id, float (*uniformOf)(double value), bool& handed) {
+  const Track& track = showTracks[id];
+  if (!track.empty()) {
+    glUniform1f(glGetUniformLocation(program, name), uniformOf(trackValue(track, showTracks.row)));
+    handed = true;
+  } else if (handed) {
+    glUniform1f(glGetUniformLocation(program, name), 0.0f);
+    handed = false;
+  }
+}
+
+bool captionFadeHanded = false;                  // captionFadeOut of the TextShader program
+std::array<bool, programCount> lookMixHanded{};  // lookMix, by ProgramId
+
 void bindTarget(GLuint framebuffer) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, screenWidth, screenHeight);
@@ -124,8 +142,17 @@ void drawFrame(double beat) {
     return;
   }
   if (entry.caption != 0) {
-    glUseProgram(programHandle(ProgramId::TextShader));
-    captions[entry.caption]->draw();
+    const GLuint textProgram = programHandle(ProgramId::TextShader);
+    glUseProgram(textProgram);
+    // A caption program that did not build cannot be made current: the scene's program would
+    // draw the caption quad through the scene's vertex arrays, whose buffers are gone (a
+    // driver may crash there). The caption is left out until a rebuild succeeds.
+    if (programLinked(ProgramId::TextShader)) {
+      // caption.opacity o: "captionFadeOut" 1 - o.
+      setTrackedUniform(textProgram, "captionFadeOut", TrackId::CaptionOpacity,
+                        [](double opacity) { return static_cast<float>(1.0 - opacity); }, captionFadeHanded);
+      captions[entry.caption]->draw();
+    }
   }
   runPassChain(*entry.finalProgram, tracked(TrackId::LookTime, entry.sectionTime));
 }
@@ -151,6 +178,9 @@ void runPassChain(ProgramId finalProgram, double sectionTime) {
   glUniform2f(glGetUniformLocation(program, "resolution"), static_cast<float>(screenWidth),
               static_cast<float>(screenHeight));
   glUniform1f(glGetUniformLocation(program, "time"), static_cast<float>(sectionTime));
+  // look.amount a: "lookMix" 1 - a, the share of the plain picture.
+  setTrackedUniform(program, "lookMix", TrackId::LookAmount, [](double amount) { return static_cast<float>(1.0 - amount); },
+                    lookMixHanded[static_cast<std::size_t>(finalProgram)]);
   glUniform1i(finalSampler, 0);
   screenQuad->draw(program);
 

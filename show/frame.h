@@ -16,6 +16,6 @@ void beginFrame();
 void drawFrame(double beat);
 
 // Copies sceneTarget into copyTarget with the ScreenQuad program, draws copyTarget to the window
-// with `finalProgram` ("resolution" = the screen size, "time" = sectionTime as a float), then
-// glUseProgram(0) and the swap.
+// with `finalProgram` ("resolution" = the screen size, "time" = sectionTime as a float, and
+// "lookMix" only while look.amount has keys), then glUseProgram(0) and the swap.
 void runPassChain(ProgramId finalProgram, double sectionTime);

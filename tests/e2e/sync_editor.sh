@@ -51,11 +51,11 @@ poll 60 or_exited said_over "^sync: no editor at $endpoint (Connection refused);
   fail "the refused connection was not said"
 window=$(drawing_window 60) || fail "no window"
 tell listen
-poll 60 or_exited said_over "^sync: connected to the editor at $endpoint; asked for 23 tracks$" 0 ||
+poll 60 or_exited said_over "^sync: connected to the editor at $endpoint; asked for 25 tracks$" 0 ||
   fail "the demo did not connect once the editor listened"
 [ "$(said "^sync: no editor")" = 1 ] || fail "the refusal was said $(said "^sync: no editor") times, not once"
 [ "$(logged "^hello$")" = 1 ] || fail "no greeting"
-poll 30 logged_over "^track 22 " 0 || fail "the demo did not ask for 23 tracks"
+poll 30 logged_over "^track 24 " 0 || fail "the demo did not ask for 25 tracks"
 grep -q "^track 7 city.camera.distance$" "$editor_log" || fail "track 7 is not city.camera.distance: $(grep '^track 7 ' "$editor_log")"
 grep -q "^track 0 camera.eye.x$" "$editor_log" || fail "track 0 is not camera.eye.x"
 poll 60 or_exited logged_over "^row " 2 || fail "the playing demo did not tell its row"
@@ -93,7 +93,7 @@ poll 60 or_exited said_over "^sync: lost the editor at $endpoint (the connection
 same_as far 2 || fail "the key went with the editor"
 tell listen
 poll 60 or_exited logged_over "^hello$" 1 || fail "the demo did not connect again"
-poll 30 logged_over "^track 22 " 1 || fail "the demo did not ask for every track again"
+poll 30 logged_over "^track 24 " 1 || fail "the demo did not ask for every track again"
 poll 60 or_exited same_as near 2 || fail "the demo kept the keys of the last connection"
 [ "$(said "^sync: lost")" = 1 ] || fail "the loss was said $(said "^sync: lost") times"
 
@@ -106,9 +106,9 @@ tell raw 09
 poll 60 or_exited said_over "^sync: the editor at $endpoint sent an unknown command 9; the connection is closed" 0 ||
   fail "the unknown command was not said"
 poll 60 or_exited logged_over "^hello$" 2 || fail "the demo did not connect after the unknown command"
-poll 30 logged_over "^track 22 " 2 || fail "the demo did not ask for the tracks after the unknown command"
+poll 30 logged_over "^track 24 " 2 || fail "the demo did not ask for the tracks after the unknown command"
 tell raw 00 000000ff 00000000 3f800000 00
-poll 60 or_exited said_over "^sync: the editor at $endpoint sent track 255, which the demo never asked for (it asked for 23)" 0 ||
+poll 60 or_exited said_over "^sync: the editor at $endpoint sent track 255, which the demo never asked for (it asked for 25)" 0 ||
   fail "the key of a track never asked for was not said"
 demo_exited && fail "the program ended"
 press "$window" Escape
