@@ -10,7 +10,7 @@ namespace platform {
 
 // A server's address as the system takes it, looked up once.
 struct TcpAddress {
-  unsigned char bytes[128] = {};  // a sockaddr of the family's
+  alignas(8) unsigned char bytes[128] = {};  // a sockaddr of the family's
   int length = 0;                 // bytes of it in use; 0: no address
 };
 

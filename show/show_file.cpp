@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -51,10 +54,38 @@ std::string quoted(std::string_view text) {
   return out + "'";
 }
 
+// The shortest "%g" text of `value` that reads back as it: without an exponent where one of up
+// to `maxDigits` digits does ("100", not "1e+02"), else with one. The program keeps the C
+// locale's decimal point.
+template <typename ReadsBack>
+std::string shortestText(double value, int maxDigits, ReadsBack readsBack) {
+  char text[40];
+  std::string withExponent;
+  for (int digits = 1; digits <= maxDigits; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (!readsBack(text)) continue;
+    if (std::strchr(text, 'e') == nullptr) return text;
+    if (withExponent.empty()) withExponent = text;
+  }
+  return withExponent;
+}
+
 std::string numberText(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  return shortestText(value, 17, [value](const char* text) { return std::strtod(text, nullptr) == value; });
+}
+
+std::string floatText(float value) {
+  return shortestText(value, 9, [value](const char* text) { return std::strtof(text, nullptr) == value; });
+}
+
+// A decimal number, as "12", "-0.5", "1e2": digits, a sign, a point and an exponent only (no
+// hexadecimal, no inf or nan), all of the text, finite.
+bool parseNumber(std::string_view text, double* value) {
+  if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  *value = std::strtod(copy.c_str(), &end);
+  return end == copy.c_str() + copy.size() && std::isfinite(*value);
 }
 
 class Parser {
@@ -120,10 +151,7 @@ class Parser {
 
   bool number(const char* what, double* value, Token* token) {
     if (!take(what, token)) return false;
-    const char* first = token->text.data();
-    const char* last = first + token->text.size();
-    const auto result = std::from_chars(first, last, *value);
-    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(*value)) {
+    if (!parseNumber(token->text, value)) {
       return fail(token->column, std::string("expected ") + what + ", found " + quoted(token->text));
     }
     return true;
@@ -300,9 +328,7 @@ const char* interpolationName(Interpolation interpolation) {
 
 void appendKeys(std::string& out, const Track& track) {
   for (const TrackKey& key : track.keys) {
-    char value[32];
-    const auto result = std::to_chars(value, value + sizeof value, key.value);
-    out += "  key " + std::to_string(key.row) + " " + std::string(value, result.ptr) + " " +
+    out += "  key " + std::to_string(key.row) + " " + floatText(key.value) + " " +
            interpolationName(key.interpolation) + "\n";
   }
 }

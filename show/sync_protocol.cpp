@@ -1,7 +1,7 @@
 #include "show/sync_protocol.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -57,7 +57,8 @@ Decoded EditorStream::next(EditorMessage* message, std::string* error) {
     case SyncCommand::SetKey: {
       m.track = u32At(bytes_, 1);
       m.key.row = u32At(bytes_, 5);
-      m.key.value = std::bit_cast<float>(u32At(bytes_, 9));
+      const std::uint32_t bits = u32At(bytes_, 9);
+      std::memcpy(&m.key.value, &bits, sizeof bits);
       const auto interpolation = static_cast<std::uint8_t>(bytes_[13]);
       if (interpolation > 3) {
         *error = "a key of an unknown interpolation " + std::to_string(interpolation);
