@@ -6,7 +6,7 @@
 # the picture changes; SAVE_TRACKS writes the key into show.txt under its track, the rest of the
 # file as it was. The editor going away keeps the key; coming back, the demo asks for every
 # track again; a malformed message closes the connection with a message, and the demo connects
-# again.
+# again. A --still follows the editor too: a key draws it again, a seek moves its beat.
 source "$(dirname "$0")/lib/common.bash" "$@"
 source "$(dirname "$0")/lib/pictures.bash"
 start_display
@@ -114,4 +114,23 @@ demo_exited && fail "the program ended"
 press "$window" Escape
 wait_demo 60
 [ "$DEMO_CODE" = 0 ] || fail "exit code $DEMO_CODE after Escape"
-echo "PASS: the demo follows the stand-in editor's keys, seek, pause and save, and survives it going away and back"
+
+# --still 100 with --sync: the editor's key draws the still again, its seek moves the beat.
+cp "$WORK/shipped.txt" "$data/show.txt"
+hellos=$(logged "^hello$")
+rm -f "$WORK/frames.log"
+DEMO_ENV="DEMO_FRAME_LOG=$WORK/frames.log" start_demo "$data" --still 100 --windowed --res 320 180 --sync "$endpoint"
+poll 60 or_exited frames_over 0 || fail "the still was not drawn"
+window=$(find_window "Demo" 60) || fail "no window for the still"
+poll 60 or_exited logged_over "^hello$" "$hellos" || fail "the still did not connect"
+cells_of still_near
+drawn=$(frames_logged)
+tell key city.camera.distance 0 60 0
+poll 60 or_exited frames_over "$drawn" || fail "the still was not drawn again after the key"
+poll 60 or_exited differs_from still_near 5 || fail "the key did not move the still's city away"
+tell row 1664
+poll 60 or_exited last_beat_near 208 || fail "the editor's seek did not move the still to beat 208 (at $(last_beat))"
+press "$window" Escape
+wait_demo 60
+[ "$DEMO_CODE" = 0 ] || fail "exit code $DEMO_CODE after Escape from the still"
+echo "PASS: the demo follows the stand-in editor's keys, seek, pause and save, survives it going away and back, and a still follows it too"
