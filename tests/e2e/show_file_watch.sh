@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The show file with --watch --still 100 (the city), in a copy of the data folder: a key saved on
 # city.camera.distance moves the city away and the still is drawn again with it; a save with a
-# mistake keeps the last good show and says where and what; deleting the key gives back the
-# picture the shipped file draws. Without show.txt the program says so once and plays the
+# mistake keeps the last good show and says where and what; a running order re-timed so that
+# beat 100 falls in the arc draws the arc; the shipped file saved again gives back its picture. Without show.txt the program says so once and plays the
 # built-in running order.
 source "$(dirname "$0")/lib/common.bash" "$@"
 source "$(dirname "$0")/lib/pictures.bash"
@@ -55,6 +55,21 @@ demo_exited && fail "the program ended on a show file with a mistake"
 shot "$window" "$WORK/kept.png"
 cells "$WORK/kept.png" "$WORK/kept_cells.png" 16x9
 [ "$(difference "$WORK/far_cells.png" "$WORK/kept_cells.png")" -le 2 ] || fail "a refused save changed the picture"
+
+# Re-timed: the entry from beat 96 cut to 2 beats and the arc from 98 on; beat 100 is the arc's.
+sed 's/^entry 96    32     city           64 .*$/entry 96 2 city 64 yes - post_city 96\nentry 98 30 arc 98 yes 9 post_arc 98/' \
+  "$shipped" >"$WORK/retimed.txt"
+grep -q "^entry 98 30 arc" "$WORK/retimed.txt" || fail "the re-timed file was not made"
+before=$(frames)
+shown=$(reports "watch: show.txt: the show is in force (21 entries, 0 tracks with keys)")
+save "$WORK/retimed.txt"
+poll 60 or_exited reports_over "watch: show.txt: the show is in force (21 entries, 0 tracks with keys)" "$shown" ||
+  fail "no report of the re-timed show"
+poll 60 or_exited frames_over "$before" || fail "the still was not drawn again after the re-timing"
+shot "$window" "$WORK/retimed.png"
+cells "$WORK/retimed.png" "$WORK/retimed_cells.png" 16x9
+[ "$(difference "$WORK/shipped_cells.png" "$WORK/retimed_cells.png")" -gt 5 ] ||
+  fail "beat 100 re-timed into the arc looks like the city"
 
 # The shipped file again: the picture it drew at first.
 before=$(frames)
