@@ -161,7 +161,12 @@ SyncAsked SyncClient::step(Clock::time_point now, double beat, bool playing) {
     if (state == platform::TcpState::Connecting) return asked;
     phase_ = Phase::Greeting;
     greeting_.clear();
+    greetingDue_ = now + syncGreetingLimit;
     out_ = std::string(demoGreeting);
+  }
+  if (phase_ == Phase::Greeting && now >= greetingDue_) {
+    lose("sync: " + endpoint_.text() + " did not answer the greeting within 5 s; trying again every second");
+    return asked;
   }
   if (phase_ == Phase::Waiting) return asked;
   read(asked);

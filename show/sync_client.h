@@ -25,6 +25,7 @@ struct SyncEndpoint {
 bool parseSyncEndpoint(std::string_view text, SyncEndpoint* endpoint);
 
 inline constexpr std::chrono::seconds syncRetryInterval{1};  // between two connection attempts
+inline constexpr std::chrono::seconds syncGreetingLimit{5};  // from the connection to the editor's answer
 inline constexpr std::size_t syncReadLimit = 65536;          // bytes read in one step, at most
 inline constexpr std::size_t syncSendLimit = 1 << 20;        // bytes waiting to be sent, at most
 
@@ -67,6 +68,7 @@ class SyncClient {
   Clock::time_point nextAttempt_{};
   bool outageSaid_ = false;  // the refusal of this outage said; a connection clears it
   std::string greeting_;     // the editor's answer so far
+  Clock::time_point greetingDue_{};  // a server that has not answered by then is left
   EditorStream stream_{0};
   std::string out_;          // to send
   std::optional<std::uint32_t> rowTold_;

@@ -12,6 +12,7 @@ Binds a free port on 127.0.0.1 at once (connections are refused until `listen`) 
   pause 0|1                     PAUSE
   save                          SAVE_TRACKS
   raw HEX                       these bytes as they are (a malformed message)
+  mute 0|1                      1: take the demo's greeting from now on and never answer it
 and writes what happens to LOG, one line each, flushed at once:
   hello                         a demo greeted and was answered
   track I NAME                  the demo asked for track I by NAME (counted from 0 per connection)
@@ -49,6 +50,7 @@ class Editor:
         self.port = 0
         self.conn = None
         self.names = []
+        self.mute = False
         self.lock = threading.Lock()
 
     def bind(self, port=0):
@@ -77,6 +79,11 @@ class Editor:
             if greeting != b"hello, synctracker!":
                 conn.close()
                 return
+            if self.mute:
+                log("greeting unanswered")
+                while conn.recv(4096):
+                    pass
+                raise ConnectionError("closed")
             conn.sendall(b"hello, demo!")
             with self.lock:
                 self.conn = conn
@@ -151,6 +158,8 @@ for line in sys.stdin:
         editor.send(struct.pack(">BB", 4, int(words[1])))
     elif words[0] == "save":
         editor.send(bytes([5]))
+    elif words[0] == "mute":
+        editor.mute = words[1] == "1"
     elif words[0] == "raw":
         editor.send(bytes.fromhex("".join(words[1:])))
     log("did " + " ".join(words))

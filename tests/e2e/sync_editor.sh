@@ -6,7 +6,7 @@
 # the picture changes; SAVE_TRACKS writes the key into show.txt under its track, the rest of the
 # file as it was. The editor going away keeps the key; coming back, the demo asks for every
 # track again; a malformed message closes the connection with a message, and the demo connects
-# again. A --still follows the editor too: a key draws it again, a seek moves its beat.
+# again; an editor that never answers the greeting is left. A --still follows the editor too: a key draws it again, a seek moves its beat.
 source "$(dirname "$0")/lib/common.bash" "$@"
 source "$(dirname "$0")/lib/pictures.bash"
 start_display
@@ -110,6 +110,16 @@ poll 30 logged_over "^track 24 " 2 || fail "the demo did not ask for the tracks 
 tell raw 00 000000ff 00000000 3f800000 00
 poll 60 or_exited said_over "^sync: the editor at $endpoint sent track 255, which the demo never asked for (it asked for 25)" 0 ||
   fail "the key of a track never asked for was not said"
+poll 60 or_exited logged_over "^hello$" 3 || fail "the demo did not connect after the key of a track never asked for"
+
+# An editor that never answers the greeting is left after 5 s, and the demo tries again.
+tell mute 1
+tell drop
+tell listen
+poll 60 or_exited said_over "^sync: $endpoint did not answer the greeting within 5 s; trying again every second$" 0 ||
+  fail "the unanswered greeting was not said"
+tell mute 0
+poll 60 or_exited logged_over "^hello$" 4 || fail "the demo did not connect once the editor answered again"
 demo_exited && fail "the program ended"
 press "$window" Escape
 wait_demo 60
