@@ -5,6 +5,8 @@
 //     blocks of frames taken in turn, in one process;
 //   - the reload of --watch (read, parse, put in force): the shipped file, and the file with
 //     every track keyed, median of 100;
+//   - one step of the sync client (--sync) where no editor listens (a refused connection once a
+//     second, said once), over as many frames' steps, median and longest;
 //   - the time from saving show.txt (a key on city.camera.distance, written whole and renamed
 //     into place) to the end of the first frame presented with it, through the watch, median
 //     of ten saves spread over the poll interval.
@@ -29,6 +31,7 @@
 #include "show/frame.h"
 #include "show/globals.h"
 #include "show/show_loading.h"
+#include "show/sync_client.h"
 #include "show/startup.h"
 #include "support/frame_grab.h"
 #include "window/window.h"
@@ -167,6 +170,23 @@ int main(int argc, char** argv) {
   }
   writeWhole(showFileName, shippedText);
   putShowInForce(shipped);
+
+  // The sync client's step with nobody listening: a port of this machine that refuses.
+  {
+    platform::TcpAddress address;
+    if (!platform::lookUpTcpAddress("127.0.0.1", 9, &address, &message)) return 1;
+    int said = 0;
+    SyncClient sync(SyncEndpoint{"127.0.0.1", 9}, address, [&](const std::string&) { ++said; });
+    std::vector<double> steps;
+    const auto until = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < until) {
+      const auto from = Clock::now();
+      sync.step(from, 100.0, true);
+      steps.push_back(milliseconds(Clock::now() - from) * 1000.0);
+    }
+    std::printf("sync step with no editor, %zu steps in 3 s: median %.2f us, longest %.1f us; %d lines said\n",
+                steps.size(), median(steps), *std::max_element(steps.begin(), steps.end()), said);
+  }
 
   // From a save to the first frame presented with it, through the watch.
   int reports = 0;
