@@ -116,7 +116,7 @@ sanitized_unit_tests() {
 
 # The harnesses of tests/fuzz as libFuzzer binaries (Clang 14's libFuzzer is in
 # libclang-rt-14-dev), each run in turn on a copy of its corpus (tests/fuzz/run_fuzzers.sh).
-fuzz_harnesses=(caption_fuzz mp3_fuzz shader_fuzz command_line_fuzz)
+fuzz_harnesses=(caption_fuzz mp3_fuzz shader_fuzz command_line_fuzz show_file_fuzz sync_stream_fuzz)
 fuzz() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_FUZZ=ON -DDEMO_WERROR=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

@@ -23,7 +23,12 @@ std::string helpText() {
     const Option& option = options[n];
     if (!option.inHelp) continue;
     std::string entry = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
-    entry.resize(helpColumn, ' ');
+    // A name and value too long for the column put the help text on the line below.
+    if (entry.size() + 2 > helpColumn) {
+      entry += "\n" + indent;
+    } else {
+      entry.resize(helpColumn, ' ');
+    }
     for (const char c : filled(option, option.help, true)) entry += c == '\n' ? "\n" + indent : std::string(1, c);
     // A line longer than helpWidth breaks at its last space that keeps it within.
     for (std::size_t start = 0; start < entry.size();) {

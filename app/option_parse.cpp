@@ -12,6 +12,7 @@
 #include "app/option_near_miss.h"
 #include "app/option_table.h"
 #include "capture/capture_format.h"
+#include "show/sync_client.h"
 
 namespace {
 
@@ -145,6 +146,11 @@ bool acceptValue(const Option& row, const char* value, bool attached, ProgramLin
         return false;
       }
       break;
+    case Kind::Endpoint: {
+      SyncEndpoint endpoint;
+      if (!parseSyncEndpoint(typed, &endpoint)) return false;
+      break;
+    }
     case Kind::Flag:
     case Kind::Size:
     case Kind::BeatRange:
@@ -165,8 +171,19 @@ Taken takeValue(const Option& row, const OptionAt& at, ProgramLine& line) {
   return taken;
 }
 
+// A value that may be left out: --opt=VALUE, --opt VALUE unless the next argument is an option,
+// or else the row's fallback.
+Taken takeOptionalValue(const Option& row, const OptionAt& at, ProgramLine& line) {
+  if (!at.attached && (at.left == 0 || at.after[0][0] == '-')) {
+    line.*std::get<std::string ProgramLine::*>(row.field) = row.fallback;
+    return {};
+  }
+  return takeValue(row, at, line);
+}
+
 Taken take(const Option& row, const OptionAt& at, ProgramLine& line) {
   switch (row.kind) {
+    case Kind::Endpoint: return takeOptionalValue(row, at, line);
     case Kind::Flag: return takeFlag(row, at, line);
     case Kind::Size: return takeSize(row, at, line);
     case Kind::BeatRange: return takeBeatRange(row, at, line);

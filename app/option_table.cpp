@@ -38,6 +38,12 @@ const Option options[] = {
     {.name = "--still", .value = "BEAT", .kind = Kind::Beat, .field = &CommandLine::stillBeat, .max = demoBeats,
      .applies = Applies::ViewerOnly, .expected = beatExpected,
      .help = "draw this beat once, {min} to {max}, no music, and keep it until the window is closed"},
+    {.name = "--sync", .value = "[HOST:]PORT", .kind = Kind::Endpoint, .field = &CommandLine::sync,
+     .applies = Applies::ViewerOnly,
+     .expected = "an editor's address ([HOST:]PORT, PORT 1 to 65535, such as 1338 or 192.168.1.5:1338)",
+     .help = "follow a sync editor at HOST:PORT (default 127.0.0.1:1338): its keys drive the tracks "
+             "of show.txt live; it seeks, pauses and plays the music and saves its keys into show.txt",
+     .fallback = "127.0.0.1:1338"},
     {.name = "--capture", .value = "FILE", .kind = Kind::File, .field = &CommandLine::captureFile,
      .expected = "a file name for the video",
      .help = "render to a video file through ffmpeg instead of playing, no sound device:\n"

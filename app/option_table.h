@@ -35,6 +35,7 @@ enum class Kind {
   Share,      // one "I/N", min <= I < N <= max
   File,       // one file name, not empty
   Preset,     // one of encoderPresets
+  Endpoint,   // "[HOST:]PORT" (parseSyncEndpoint), or none: then `fallback`, no argument taken
 };
 
 // Two fields that one option fills (W and H, I and N, A and B).
@@ -73,6 +74,7 @@ struct Option {
   const char* expected = "";
   const char* help = "";     // wraps to lines of helpWidth at most; '\n' breaks a line where it stands
   bool inHelp = true;        // false: left out of helpText(), an option for tools documented with them
+  const char* fallback = "";  // Endpoint: the value of the option given without one
 };
 
 extern const Option options[];

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/frame_log.h"
+#include "app/sync_link.h"
 #include "host/host.h"
 #include "show/app_window.h"
 #include "show/command_line.h"
@@ -45,6 +46,10 @@ int showStill(const CommandLine& line) {
     still.watch.emplace(platform::FilePoll(watchedFiles()), demoWatchActions());
     appWindow->showBeat = true;
   }
+  if (!line.sync.empty()) {
+    still.sync = startSync(line.sync);
+    appWindow->showBeat = true;
+  }
   drawStill(still);
   platform::page::stillDrawn();
   platform::holdStill([](void* context) { return stillStep(*static_cast<Still*>(context)); }, &still);
@@ -52,7 +57,9 @@ int showStill(const CommandLine& line) {
 }
 
 bool stillStep(Still& still) {
-  const int timeoutMs = still.watch ? static_cast<int>(watchInterval.count()) : -1;
+  const int timeoutMs = still.sync    ? syncStillWaitMs
+                        : still.watch ? static_cast<int>(watchInterval.count())
+                                      : -1;
   platform::Message message;
   bool redraw = false;
   if (platform::waitMessage(message, timeoutMs)) {
@@ -64,6 +71,12 @@ bool stillStep(Still& still) {
     redraw = redrawsStill(message.kind);
   }
   if (still.watch && still.watch->pollWhenDue(std::chrono::steady_clock::now())) redraw = true;
+  if (still.sync) {
+    const SyncAsked asked = still.sync->step(std::chrono::steady_clock::now(), still.beat, false);
+    if (asked.seekRow) still.beat = syncBeat(*asked.seekRow);
+    if (asked.keysChanged || asked.seekRow) redraw = true;
+    saveWhenAsked(asked);
+  }
   if (redraw) drawStill(still);
   return true;
 }

@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "app/watch.h"
+#include "show/sync_client.h"
 
 struct CommandLine;
 
 struct Still {
   double beat = 0.0;           // the beat drawn
   std::optional<Watch> watch;  // --watch
+  std::optional<SyncClient> sync;  // --sync: its keys draw the still again, its seek moves the beat
   int exitCode = 0;            // the quit request's, once stillStep has returned false
 };
 
@@ -21,7 +23,7 @@ struct Still {
 int showStill(const CommandLine& line);
 
 // One wait of a desktop's still: for the window's next message (with --watch, no longer than
-// until the next poll of the watch is due), dispatched to the window. The still is drawn again
+// until the next poll of the watch is due; with --sync, syncStillWaitMs), dispatched to the window. The still is drawn again
 // after a message that its picture needs (the window exposed or resized, a restored GL context)
 // and after a watched file changed. False once the quit message has been taken: still.exitCode
 // is then the run's exit code.

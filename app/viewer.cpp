@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/frame_log.h"
+#include "app/sync_link.h"
 #include "host/host.h"
 #include "show/app_window.h"
 #include "show/command_line.h"
@@ -32,6 +33,7 @@ ViewerStart beginViewer(const CommandLine& line, Viewer& viewer) {
   start.config.swapInterval = line.vsync ? 1 : 0;
   start.config.startBeat = line.startBeat;
   start.watch = line.watch;
+  start.sync = line.sync;
   viewer.loopStart = line.loopStart;
   viewer.loopEnd = line.loopEnd;
   if (looping(viewer) && (line.startBeat < line.loopStart || line.startBeat >= line.loopEnd)) {
@@ -55,6 +57,10 @@ int startViewerPart(ViewerStart& start, Viewer& viewer) {
     viewer.watch.emplace(platform::FilePoll(watchedFiles()), demoWatchActions());
     appWindow->showBeat = true;
   }
+  if (!start.sync.empty()) {
+    viewer.sync = startSync(start.sync);
+    appWindow->showBeat = true;
+  }
   return 0;
 }
 
@@ -74,6 +80,13 @@ bool viewerStep(Viewer& viewer) {
     return false;
   }
   if (viewer.watch) viewer.watch->pollWhenDue(std::chrono::steady_clock::now());
+  if (viewer.sync) {
+    const bool playing = !musicPaused() && viewer.framesDrawn > 0;
+    const SyncAsked asked = viewer.sync->step(std::chrono::steady_clock::now(), viewer.beat, playing);
+    if (asked.seekRow) seekMusic(startPosition(syncBeat(*asked.seekRow)));
+    if (asked.pause && *asked.pause != musicPaused()) toggleMusicPause();
+    saveWhenAsked(asked);
+  }
   const auto clockRead = std::chrono::steady_clock::now();
   std::int64_t clock = musicPosition();
   std::int64_t drawn = viewer.lead.drawnAt(clock);

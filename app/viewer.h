@@ -8,6 +8,7 @@
 
 #include "app/present_lead.h"
 #include "app/watch.h"
+#include "show/sync_client.h"
 #include "show/startup.h"
 #include "window/window.h"
 
@@ -19,6 +20,7 @@ struct Viewer {
   double loopStart = 0.0;    // --loop: a frame at loopEnd or later seeks the music back to loopStart
   double loopEnd = 0.0;      //   (beats); loopEnd 0: no loop
   std::optional<Watch> watch;  // --watch
+  std::optional<SyncClient> sync;  // --sync
   int exitCode = 0;          // the quit request's, once viewerStep has returned false
 
   // The last frame drawn (none while framesDrawn is 0).
@@ -39,6 +41,7 @@ struct ViewerStart {
   StartupParts parts;
   bool warmedUp = false;  // where the host wants a warm-up
   bool watch = false;     // --watch
+  std::string sync;       // --sync, "" without
   int result = 0;         // the last part's
 };
 // The start of the line's viewer: its config, and the viewer's loop set.
@@ -48,7 +51,7 @@ ViewerStart beginViewer(const CommandLine& line, Viewer& viewer);
 int startViewerPart(ViewerStart& start, Viewer& viewer);
 
 // One pass of the loop: the next message, dispatched to the window, or else a frame (the watch
-// polled when due, the clock read ahead by the lead (never behind the last frame unless the
+// polled when due, the sync editor's step taken and its seek, pause and save followed, the clock read ahead by the lead (never behind the last frame unless the
 // clock went back); at or past the loop's end the music sought
 // back to the loop's start and read again; the frame drawn and swapped, the lead measured while
 // the music plays, the last frame and the frame log updated, the page told). False once the

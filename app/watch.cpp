@@ -8,6 +8,7 @@
 #include "gfx/caption_image.h"
 #include "gfx/programs.h"
 #include "show/globals.h"
+#include "show/show_loading.h"
 
 namespace {
 
@@ -41,6 +42,15 @@ void applyCaptionChange(const std::string& file, int caption, const WatchActions
   }
 }
 
+void applyShowChange(const WatchActions& actions) {
+  std::string message;
+  if (actions.reloadShow(&message)) {
+    actions.report("watch: " + message);
+  } else {
+    actions.report("watch: " + message + "; the show keeps its last good file");
+  }
+}
+
 }  // namespace
 
 WatchActions demoWatchActions() {
@@ -50,6 +60,22 @@ WatchActions demoWatchActions() {
     const CaptionPixels picture = decodeCaptionPicture(captionFiles[caption - 1]);
     if (captions[static_cast<std::size_t>(caption)]->reload(picture)) return true;
     *reason = picture.error;
+    return false;
+  };
+  actions.reloadShow = [](std::string* message) {
+    ShowFile show;
+    switch (readShowFile(showFileName, &show, message)) {
+      case ShowRead::Read:
+        putShowInForce(show);
+        *message = std::string(showFileName) + ": the show is in force (" + std::to_string(show.order.size()) +
+                   " entries, " + std::to_string(tracksWithKeys(show)) + " tracks with keys)";
+        return true;
+      case ShowRead::Missing:
+        *message = std::string(showFileName) + " is gone";
+        return false;
+      case ShowRead::Refused:
+        return false;
+    }
     return false;
   };
   actions.report = [](const std::string& text) {
@@ -62,13 +88,16 @@ WatchActions demoWatchActions() {
 std::vector<std::string> watchedFiles() {
   std::vector<std::string> files = programFiles();
   files.insert(files.end(), std::begin(captionFiles), std::end(captionFiles));
+  files.push_back(showFileName);
   return files;
 }
 
 void applyChanges(const std::vector<std::string>& changed, const WatchActions& actions) {
   for (const std::string& file : changed) {
     const auto caption = std::find(std::begin(captionFiles), std::end(captionFiles), file);
-    if (caption != std::end(captionFiles)) {
+    if (file == showFileName) {
+      applyShowChange(actions);
+    } else if (caption != std::end(captionFiles)) {
       applyCaptionChange(file, static_cast<int>(caption - std::begin(captionFiles)) + 1, actions);
     } else if (const std::vector<ProgramId> ids = programsUsing(file); !ids.empty()) {
       applyShaderChange(file, ids, actions);

@@ -1,7 +1,8 @@
 #pragma once
-// --watch: the shader files and caption pictures of the data folder, polled a few times a
-// second between frames. A changed shader file rebuilds every program that reads it; a changed
-// picture is decoded and uploaded again. What fails keeps its last good build or picture and is
+// --watch: the shader files, caption pictures and show file of the data folder, polled a few
+// times a second between frames. A changed shader file rebuilds every program that reads it; a
+// changed picture is decoded and uploaded again; a changed show file puts its running order and
+// tracks in force at once. What fails keeps its last good build, picture or show and is
 // reported once per change, on standard error.
 #include <chrono>
 #include <functional>
@@ -18,6 +19,9 @@ struct WatchActions {
   // Decodes caption n (1..captionCount) from its file and uploads it; false, with the reason,
   // when it keeps its last picture.
   std::function<bool(int caption, std::string* reason)> reload;
+  // Reads the show file and puts it in force; false, with the file's place and mistake, when
+  // the show in force stays.
+  std::function<bool(std::string* message)> reloadShow;
   // One report of one change (it may span lines).
   std::function<void(const std::string& text)> report;
 };
@@ -25,7 +29,8 @@ struct WatchActions {
 // The rebuild and the reload on the current GL context; reports go to standard error.
 WatchActions demoWatchActions();
 
-// Every program's shader files (each once), then the caption pictures, relative to the data folder.
+// Every program's shader files (each once), then the caption pictures, then the show file,
+// relative to the data folder.
 std::vector<std::string> watchedFiles();
 
 // One report for each changed file, after every program that reads it has been rebuilt (a file

@@ -19,7 +19,7 @@ double monotonicSeconds() {
 
 namespace {
 
-// The figure each step of the start-up table is added to; the last three make up "rest".
+// The figure each step of the start-up table is added to; the last four make up "rest".
 double* figureOf(const char* step, StartupTimes* steps) {
   const struct {
     const char* step;
@@ -28,7 +28,8 @@ double* figureOf(const char* step, StartupTimes* steps) {
       {"window and context", &steps->window}, {"music", &steps->musicDecode},
       {"shaders", &steps->shaders},            {"captions", &steps->captions},
       {"render targets", &steps->targets},     {"playback", &steps->rest},
-      {"camera and lights", &steps->rest},     {"screen quad", &steps->rest},
+      {"camera and lights", &steps->rest},     {"show file", &steps->rest},
+      {"screen quad", &steps->rest},
   };
   for (const auto& figure : figures) {
     if (std::strcmp(figure.step, step) == 0) return figure.seconds;

@@ -14,7 +14,7 @@ struct StartupTimes {
   double shaders = 0;     // "shaders": vertex array and the eleven programs
   double captions = 0;    // "captions": the ten pictures (decoding started with the window)
   double targets = 0;     // "render targets": sceneTarget and copyTarget
-  double rest = 0;        // "playback", "camera and lights", "screen quad"
+  double rest = 0;        // "playback", "camera and lights", "show file", "screen quad"
   double firstFrame = 0;  // the first frame at the music's beat, presented and finished
 };
 

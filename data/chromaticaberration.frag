@@ -4,6 +4,7 @@
 // text in the middle stays crisp. Three taps.
 
 uniform sampler2D renderedTexture;
+uniform float lookMix;  // 0 (GL's initial value): the look as designed; m: m of the way to the plain picture
 
 in vec2 uv;
 flat in vec4 beat;   // see screenquad.vert
@@ -26,5 +27,7 @@ void main() {
   vec3 color = vec3(texture(renderedTexture, inside(uv + offset)).r, texture(renderedTexture, uv).g,
                     texture(renderedTexture, inside(uv - offset)).b);
   float l = min(dot(color, luma), 1.0);
-  fragColor = vec4(color + (l - l * l) * (0.3 + 0.1 * beat.y), 1.0);
+  vec3 graded = color + (l - l * l) * (0.3 + 0.1 * beat.y);
+  if (lookMix != 0.0) graded = mix(graded, texture(renderedTexture, uv).rgb, lookMix);
+  fragColor = vec4(graded, 1.0);
 }

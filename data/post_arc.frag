@@ -3,6 +3,7 @@
 // beat and a flicker on the beat. One tap.
 
 uniform sampler2D renderedTexture;
+uniform float lookMix;  // 0 (GL's initial value): the look as designed; m: m of the way to the plain picture
 
 in vec2 uv;
 flat in vec4 beat;   // see screenquad.vert
@@ -26,5 +27,6 @@ void main() {
   float scanline = 1.0 - scanlineDepth * abs(row * 2.0 - 1.0);
   float roll = max(1.0 - abs(uv.y - (1.0 - beat.x)) * 8.0, 0.0);
   color *= scanline * (1.08 + 0.2 * roll * roll);
+  if (lookMix != 0.0) color = mix(color, texture(renderedTexture, uv).rgb, lookMix);
   fragColor = vec4(color, 1.0);
 }

@@ -4,6 +4,7 @@
 // horizontal bands and shifts some of them sideways with their red split off. Two taps.
 
 uniform sampler2D renderedTexture;
+uniform float lookMix;  // 0 (GL's initial value): the look as designed; m: m of the way to the plain picture
 uniform float time;  // beats since the section start (150 BPM)
 
 in vec2 uv;
@@ -38,5 +39,6 @@ void main() {
   float m = min(l, 1.0);
   color = color * mix(shadowTint, highlightTint, clamp(l * 2.0 - 0.2, 0.0, 1.0))
         + (m - m * m) * (0.4 + 0.15 * beat.y) * liftTint;
+  if (lookMix != 0.0) color = mix(color, texture(renderedTexture, uv).rgb, lookMix);
   fragColor = vec4(color, 1.0);
 }

@@ -3,6 +3,7 @@
 // the first beat of every four. One tap.
 
 uniform sampler2D renderedTexture;
+uniform float lookMix;  // 0 (GL's initial value): the look as designed; m: m of the way to the plain picture
 uniform float time;  // beats since the section start (150 BPM)
 
 in vec2 uv;
@@ -35,5 +36,6 @@ void main() {
   float downbeat = beat.z < 0.25 ? 1.0 : 0.0;
   float flash = beat.y * beat.y * (0.15 + 0.25 * downbeat);
   color += (l - l * l) * (0.3 + flash) * flashColor * 1.2;
+  if (lookMix != 0.0) color = mix(color, texture(renderedTexture, uv).rgb, lookMix);
   fragColor = vec4(color, 1.0);
 }

@@ -3,6 +3,7 @@
 // every beat and flips direction from beat to beat. Three taps.
 
 uniform sampler2D renderedTexture;
+uniform float lookMix;  // 0 (GL's initial value): the look as designed; m: m of the way to the plain picture
 
 in vec2 uv;
 flat in vec4 beat;   // see screenquad.vert
@@ -33,5 +34,6 @@ void main() {
 
   float l = min(dot(color, luma), 1.0);
   color += (l - l * l) * (0.35 + 0.15 * beat.y) + glow * glowTint * (0.35 + 0.6 * beat.y);
+  if (lookMix != 0.0) color = mix(color, texture(renderedTexture, uv).rgb, lookMix);
   fragColor = vec4(color, 1.0);
 }

@@ -4,6 +4,7 @@
 // letters clear. Two taps.
 
 uniform sampler2D renderedTexture;
+uniform float lookMix;  // 0 (GL's initial value): the look as designed; m: m of the way to the plain picture
 
 in vec2 uv;
 flat in vec4 beat;   // see screenquad.vert; z is the phase through the greeting
@@ -32,5 +33,6 @@ void main() {
   float l = min(dot(color, luma), 1.0);
   float flash = max(1.0 - beat.z * 6.0, 0.0);  // first two thirds of a beat
   color = mix(color, vec3(l), 0.6 * settle) + (l - l * l) * (0.35 + 0.05 * beat.y + 0.3 * flash * flash);
+  if (lookMix != 0.0) color = mix(color, texture(renderedTexture, uv).rgb, lookMix);
   fragColor = vec4(color, 1.0);
 }

@@ -3,6 +3,7 @@
 // vignette and a warm tint, with the dark tones lifted a little more on every beat.
 
 uniform sampler2D renderedTexture;
+uniform float lookMix;  // 0 (GL's initial value): the look as designed; m: m of the way to the plain picture
 uniform float time;  // beats since the section start (150 BPM)
 
 in vec2 uv;
@@ -33,5 +34,7 @@ void main() {
   h = (h ^ (h >> 13u)) * 1274126177u;
   color += (float(h >> 16u) * (1.0 / 65535.0) - 0.5) * grainAmount;
 
-  fragColor = vec4(color * smoothstep(0.0, fadeBeats, time), 1.0);
+  vec3 graded = color * smoothstep(0.0, fadeBeats, time);
+  if (lookMix != 0.0) graded = mix(graded, texture(renderedTexture, uv).rgb, lookMix);
+  fragColor = vec4(graded, 1.0);
 }

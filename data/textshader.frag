@@ -4,10 +4,12 @@
 // so v is flipped to show it upright.
 
 uniform sampler2D renderedTexture;  // texture unit 0; non-premultiplied RGBA
+uniform float captionFadeOut;       // 0 (GL's initial value): the picture as it is; 1: gone
 
 in vec2 uv;
 out vec4 fragColor;
 
 void main() {
-  fragColor = texture(renderedTexture, vec2(uv.x, 1.0 - uv.y));
+  vec4 picture = texture(renderedTexture, vec2(uv.x, 1.0 - uv.y));
+  fragColor = vec4(picture.rgb, picture.a * (1.0 - captionFadeOut));
 }

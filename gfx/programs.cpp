@@ -30,6 +30,7 @@ constexpr bool everyRowAtItsId() {
 static_assert(everyRowAtItsId(), "programTable: row i must be the program of ProgramId i");
 
 GLuint handles[programCount] = {};  // by id
+bool linked[programCount] = {};     // by id: the handle's program linked
 
 int indexOf(ProgramId id) { return static_cast<int>(id); }
 
@@ -41,12 +42,17 @@ void buildPrograms() {
 
 void buildProgram(int row) {
   const ProgramRow& built = programTable[row];
-  ShaderProgram().build(built.vertexFile, built.fragmentFile, &handles[indexOf(built.id)]);
+  linked[indexOf(built.id)] = ShaderProgram().build(built.vertexFile, built.fragmentFile, &handles[indexOf(built.id)]);
 }
+
+bool programLinked(ProgramId id) { return linked[indexOf(id)]; }
 
 GLuint programHandle(ProgramId id) { return handles[indexOf(id)]; }
 
-void setProgramHandle(ProgramId id, GLuint handle) { handles[indexOf(id)] = handle; }
+void setProgramHandle(ProgramId id, GLuint handle) {
+  handles[indexOf(id)] = handle;
+  linked[indexOf(id)] = handle != 0;
+}
 
 std::vector<ProgramId> programsUsing(const std::string& file) {
   std::vector<ProgramId> ids;
@@ -73,5 +79,6 @@ bool rebuildProgram(ProgramId id, std::string* log) {
   GLuint& handle = handles[indexOf(id)];
   if (handle != 0) glDeleteProgram(handle);
   handle = program;
+  linked[indexOf(id)] = true;
   return true;
 }

@@ -24,7 +24,12 @@ void buildProgram(int row);
 // A program's handle as it stands now: 0 until built, and 0 for the whole run when a
 // compilation of its row fails; a failed link leaves the unlinked program's handle.
 GLuint programHandle(ProgramId id);
-// Puts a program built elsewhere in the id's place (tests that build their own shaders).
+// Whether the program in the id's place linked: false before it is built and after its build
+// failed (a compilation, and so handle 0, or the link), until a rebuild succeeds. Known from
+// the build: no GL query.
+bool programLinked(ProgramId id);
+// Puts a program built elsewhere in the id's place (tests that build their own shaders); one
+// that is not 0 counts as linked.
 void setProgramHandle(ProgramId id, GLuint handle);
 
 // The ids of the rows that read `file` (as their vertex or fragment shader), in table order.

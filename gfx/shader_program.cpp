@@ -186,12 +186,12 @@ int ShaderProgram::link(GLuint vertexShader, GLuint fragmentShader, GLuint* outP
   return result;
 }
 
-void ShaderProgram::build(const char* vertexPath, const char* fragmentPath, GLuint* outProgram) {
+bool ShaderProgram::build(const char* vertexPath, const char* fragmentPath, GLuint* outProgram) {
   GLuint vertexShader = 0;
   GLuint fragmentShader = 0;
-  if (compileShaderFile(vertexPath, GL_VERTEX_SHADER, &vertexShader) != 0) return;
-  if (compileShaderFile(fragmentPath, GL_FRAGMENT_SHADER, &fragmentShader) != 0) return;
-  link(vertexShader, fragmentShader, outProgram);
+  if (compileShaderFile(vertexPath, GL_VERTEX_SHADER, &vertexShader) != 0) return false;
+  if (compileShaderFile(fragmentPath, GL_FRAGMENT_SHADER, &fragmentShader) != 0) return false;
+  return link(vertexShader, fragmentShader, outProgram) == 0;
 }
 
 GLuint buildProgramQuietly(const char* vertexPath, const char* fragmentPath, std::string* log) {

@@ -17,8 +17,9 @@ struct ShaderProgram {
   // link attempt, also a failed one; it is left untouched when attaching fails. A completed
   // link attempt prints the build report (validation line, log, five counts) on standard error.
   int link(GLuint vertexShader, GLuint fragmentShader, GLuint* outProgram);
-  // Compile vertex, then (only if that worked) fragment, then (only if both worked) link.
-  void build(const char* vertexPath, const char* fragmentPath, GLuint* outProgram);
+  // Compile vertex, then (only if that worked) fragment, then (only if both worked) link. True
+  // when the program linked.
+  bool build(const char* vertexPath, const char* fragmentPath, GLuint* outProgram);
 };
 
 // A program built from the two files without a word on any stream (a rebuild while the demo

@@ -5,6 +5,7 @@
 
 #include "scenes/scene_frame.h"
 #include "scenes/scenes.h"
+#include "scenes/show_tracks.h"
 
 namespace {
 constexpr int maxBars = 10;
@@ -21,8 +22,9 @@ void drawArcScene(double t, InstanceSink& out) {
   SceneFrame frame(out, 8, halfDiffuseMaterial);
 
   const int bars = barCount(t);
-  frame.stack.multiply(Mat4::rotationZ(static_cast<float>(std::sin(t * 0.1 + 1.0) * 0.1)));
-  frame.stack.multiply(Mat4::rotationY(static_cast<float>(-3.0 / (t + 1.0))));
+  // The view's roll and swing (the tracks arc.camera.*).
+  frame.stack.multiply(Mat4::rotationZ(static_cast<float>(tracked(TrackId::ArcCameraRoll, std::sin(t * 0.1 + 1.0) * 0.1))));
+  frame.stack.multiply(Mat4::rotationY(static_cast<float>(tracked(TrackId::ArcCameraSwing, -3.0 / (t + 1.0)))));
 
   const double phase = t * 355 / 113 * 2.0;
   const float r = static_cast<float>(std::sin(t * 0.3) * 0.1 + 3.0);  // arc radius

@@ -5,6 +5,7 @@
 
 #include "scenes/scene_frame.h"
 #include "scenes/scenes.h"
+#include "scenes/show_tracks.h"
 
 namespace {
 constexpr int gridHalf = 15;           // cells -15 .. 15 on X and Z
@@ -18,9 +19,12 @@ void drawCityScene(double t, InstanceSink& out) {
   SceneFrame frame(out, 16, halfDiffuseMaterial);
 
   const int k = phraseIndex(t);
-  frame.stack.multiply(Mat4::translation(0.0f, -2.0f, -13.0f));
-  frame.stack.multiply(Mat4::rotationX(static_cast<float>(cityTilt[k] + 0.1)));
-  frame.stack.multiply(Mat4::rotationY(static_cast<float>(citySpin[k] * t + 1.0)));
+  // The view: the eye 2 over the centre and 13 back, the phrase's tilt and turn (the tracks
+  // city.camera.*).
+  frame.stack.multiply(Mat4::translation(0.0f, static_cast<float>(-tracked(TrackId::CityCameraHeight, 2.0)),
+                                         static_cast<float>(-tracked(TrackId::CityCameraDistance, 13.0))));
+  frame.stack.multiply(Mat4::rotationX(static_cast<float>(tracked(TrackId::CityCameraTilt, cityTilt[k] + 0.1))));
+  frame.stack.multiply(Mat4::rotationY(static_cast<float>(tracked(TrackId::CityCameraTurn, citySpin[k] * t + 1.0))));
 
   const double phase = t * 355 / 113 * 0.5;
   const double g = 1 - 1 / ((t - 8) * 0.1 + 1);  // fade-in: < 0 before t = 8, -> 1 after

@@ -5,6 +5,7 @@
 
 #include "scenes/scene_frame.h"
 #include "scenes/scenes.h"
+#include "scenes/show_tracks.h"
 
 namespace {
 constexpr int gridHalf = 15;  // cells -15 .. 15 on X and Z
@@ -64,9 +65,12 @@ void drawCylinderFieldScene(double t, InstanceSink& out) {
   SceneFrame frame(out, 16, halfDiffuseMaterial);
 
   const int k = phraseIndex(t);
-  frame.stack.multiply(Mat4::translation(0.0f, -2.0f, -10.0f));
-  frame.stack.multiply(Mat4::rotationX(static_cast<float>(fieldTilt[k] + 1.0)));
-  frame.stack.multiply(Mat4::rotationY(static_cast<float>(fieldSpin[k] * t + 1.0)));
+  // The view: the eye 2 over the centre and 10 back, the phrase's tilt and turn (the tracks
+  // cylinder_field.camera.*).
+  frame.stack.multiply(Mat4::translation(0.0f, static_cast<float>(-tracked(TrackId::FieldCameraHeight, 2.0)),
+                                         static_cast<float>(-tracked(TrackId::FieldCameraDistance, 10.0))));
+  frame.stack.multiply(Mat4::rotationX(static_cast<float>(tracked(TrackId::FieldCameraTilt, fieldTilt[k] + 1.0))));
+  frame.stack.multiply(Mat4::rotationY(static_cast<float>(tracked(TrackId::FieldCameraTurn, fieldSpin[k] * t + 1.0))));
 
   const double g1 = 1 - 1 / (t * 0.1 + 1);        // wave height: 0 at t = 0, -> 1
   const double g2 = 1 - 1 / ((t - 8) * 0.1 + 1);  // light fade-in: < 0 before t = 8, -> 1

@@ -1,6 +1,7 @@
 #pragma once
 // Scene renderers: each emits its cylinder and instances to `out` as a pure function of its time
-// argument (beats); drawParticleLayer takes the beat time itself. They make no GL call.
+// argument (beats) and of the show's tracks (scenes/show_tracks.h: no keys, no effect);
+// drawParticleLayer takes the beat time itself. They make no GL call.
 #include "geometry/instance_sink.h"
 
 void drawIntroScene(double t, InstanceSink& out);

@@ -33,6 +33,7 @@ struct CommandLine {
   bool watch = false;        // --watch: rebuild shaders and reload caption pictures when their files change
   double loopStart = 0.0;    // --loop A B: play beats [A, B) over and over, 0 <= A < B <= demoBeats;
   double loopEnd = 0.0;      //   loopEnd 0: no loop
+  std::string sync;          // --sync [HOST:]PORT: follow a sync editor there, "127.0.0.1:1338" bare; "": none
   double stillBeat = noStillBeat;  // --still BEAT: only this beat drawn, no music, until the window is closed
   bool help = false;         // --help or -h anywhere: print helpText() and exit 0
   bool version = false;      // --version anywhere (and no --help): print versionText() and exit 0

@@ -12,10 +12,10 @@ void beginFrame();
 
 // Into the bound sceneTarget: the lighting uniforms of the Phong program, then the timeline entry of
 // `beat` (its scene, its particle layer with the beat, its caption) and the pass chain with its
-// final program. Past the end posts the quit request instead: no caption, no passes, no swap.
+// final program; the show's tracks are read at the beat's row (beat x 8). Past the end posts the quit request instead: no caption, no passes, no swap.
 void drawFrame(double beat);
 
 // Copies sceneTarget into copyTarget with the ScreenQuad program, draws copyTarget to the window
-// with `finalProgram` ("resolution" = the screen size, "time" = sectionTime as a float), then
-// glUseProgram(0) and the swap.
+// with `finalProgram` ("resolution" = the screen size, "time" = sectionTime as a float, and
+// "lookMix" only while look.amount has keys), then glUseProgram(0) and the swap.
 void runPassChain(ProgramId finalProgram, double sectionTime);

@@ -16,6 +16,10 @@ inline constexpr std::int32_t defaultScreenHeight = 1080;
 extern std::int32_t screenWidth;   // pixels; defaultScreenWidth until --res sets it
 extern std::int32_t screenHeight;  // pixels; defaultScreenHeight until --res sets it
 
+// The camera's eye, target and up as built at start-up; the camera.* tracks take their place.
+inline constexpr Vec3 cameraEye{0, 0, 10};
+inline constexpr Vec3 cameraTarget{0, 0, 0};
+inline constexpr Vec3 cameraUp{0, 1, 0};
 extern Camera* sceneCamera;
 extern Light* pointLight;
 extern Light* spotLight;

@@ -15,6 +15,7 @@
 #include "show/exit_codes.h"
 #include "show/globals.h"
 #include "show/music.h"
+#include "show/show_loading.h"
 #include "web/page.h"
 #include "window/window.h"
 
@@ -124,7 +125,7 @@ int startPlayback(const StartupConfig& config) {
 
 // The fixed camera and the point and spot lights.
 int createCameraAndLights(const StartupConfig&) {
-  sceneCamera = new Camera(Vec3{0, 0, 10}, Vec3{0, 0, 0}, Vec3{0, 1, 0});
+  sceneCamera = new Camera(cameraEye, cameraTarget, cameraUp);
   pointLight = new Light;
   pointLight->position = Vec4{10, 10, 10, 0};
   pointLight->ambient = pointLight->diffuse = pointLight->specular = Vec4{1, 1, 1, 0};
@@ -134,6 +135,12 @@ int createCameraAndLights(const StartupConfig&) {
   spotLight->lookAtPoint = Vec4{0, 0, 0, 0};
   spotLight->angularAttenuation = 55.0f;
   spotLight->coneAngle = 40.0f;
+  return 0;
+}
+
+// The show file's running order and tracks, or the built-in order (show/show_loading.h).
+int readShow(const StartupConfig&) {
+  loadShowAtStart();
   return 0;
 }
 
@@ -152,6 +159,7 @@ const StartupStage startupStages[startupStageCount] = {
     {"render targets", createRenderTargets, true},
     {"playback", startPlayback},
     {"camera and lights", createCameraAndLights},
+    {"show file", readShow},
     {"screen quad", createScreenQuad, true},
 };
 

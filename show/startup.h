@@ -35,10 +35,10 @@ struct StartupStage {
 };
 
 // In order: "window and context", "music", "shaders", "captions", "render targets",
-// "playback", "camera and lights", "screen quad". Every stage reads screenWidth and
+// "playback", "camera and lights", "show file", "screen quad". Every stage reads screenWidth and
 // screenHeight as they are set before the first. "shaders" (with the vertex array object),
 // "captions", "render targets" and "screen quad" make GL objects.
-inline constexpr int startupStageCount = 8;
+inline constexpr int startupStageCount = 9;
 extern const StartupStage startupStages[startupStageCount];
 
 // Runs a stage to its end: 0, or its exit code.

@@ -511,6 +511,37 @@ TEST(CommandLine, WatchAndLoop) {
   }
 }
 
+// --sync [HOST:]PORT: the value as typed, the default without one, its refusals and the
+// viewer-only check; with --still it is taken.
+TEST(CommandLine, Sync) {
+  const std::string expected = "an editor's address ([HOST:]PORT, PORT 1 to 65535, such as 1338 or 192.168.1.5:1338)";
+  const struct {
+    std::vector<const char*> args;
+    const char* error;  // "" when valid
+    const char* sync;
+    const char* viewerOnly;  // viewerOnlyOption, or null
+  } cases[] = {
+      {{"demo"}, "", "", nullptr},
+      {{"demo", "--sync"}, "", "127.0.0.1:1338", nullptr},
+      {{"demo", "--sync", "--watch"}, "", "127.0.0.1:1338", nullptr},
+      {{"demo", "--sync", "9000", "--loop", "8", "16"}, "", "9000", nullptr},
+      {{"demo", "--sync=studio.local:1338", "--still", "20"}, "", "studio.local:1338", nullptr},
+      {{"demo", "--capture", "x.mp4", "--sync"}, "", "127.0.0.1:1338", "--sync"},
+      {{"demo", "--sync", "studio.local"}, "--sync: 'studio.local' is not ", "", nullptr},
+      {{"demo", "--sync", "70000"}, "--sync: '70000' is not ", "", nullptr},
+      {{"demo", "--sync="}, "--sync: '' is not ", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    ProgramLine line;
+    if (!parsedAsExpected(c.args, c.error, expected, &line)) continue;
+    EXPECT_EQ(line.sync, c.sync);
+    EXPECT_STREQ(viewerOnlyOption(line), c.viewerOnly);
+  }
+  EXPECT_NE(helpText().find("\n  --sync [HOST:]PORT\n                    follow a sync editor at HOST:PORT"),
+            std::string::npos)
+      << helpText();
+}
+
 // --still BEAT: its beat, its refusals word for word, the options refused with it and the
 // viewer-only check.
 TEST(CommandLine, Still) {

@@ -14,6 +14,7 @@
 
 #include "gfx/programs.h"
 #include "show/globals.h"
+#include "show/show_file.h"
 #include "support/gl_context.h"
 #include "support/scratch_files.h"
 
@@ -99,7 +100,9 @@ TEST(Watch, ChangedFilesRebuildTheirProgramsWithOneReportEach) {
 
 TEST(Watch, WatchesEveryShaderFileOnceAndEveryCaption) {
   const std::vector<std::string> files = watchedFiles();
-  EXPECT_EQ(files.size(), 13u + captionCount);  // phong.vert, screenquad.vert and 11 fragment files
+  // phong.vert, screenquad.vert and 11 fragment files, the captions, the show file
+  EXPECT_EQ(files.size(), 13u + captionCount + 1u);
+  EXPECT_EQ(std::count(files.begin(), files.end(), std::string(showFileName)), 1);
   for (const ProgramRow& row : programTable) {
     for (const char* file : {row.vertexFile, row.fragmentFile}) EXPECT_EQ(std::count(files.begin(), files.end(), file), 1) << file;
   }

@@ -2,7 +2,8 @@
 # Bad caption pictures and shader files. A caption that cannot be decoded ends the start-up with
 # a box naming the file and the reason, and exit code 3; any picture that decodes is shown,
 # stretched over the screen. A shader file that is missing, empty or does not compile leaves its
-# program unbuilt: the build diagnostics go to the standard streams and the demo runs on.
+# program unbuilt: the build diagnostics go to the standard streams and the demo runs on (a
+# caption program that does not link draws no caption).
 source "$(dirname "$0")/lib/common.bash" "$@"
 source "$(dirname "$0")/lib/bad_inputs.bash"
 start_display
@@ -24,6 +25,8 @@ shader_nul() {
   { head -c $((size / 2)) textshader.frag; printf '\0'; tail -c +$((size / 2 + 1)) textshader.frag; } >nul.frag
   mv nul.frag textshader.frag
 }
+# Compiles, but has no main: the caption program does not link (the intro draws caption 8).
+shader_unlinked() { printf '#version 330 core\nuniform sampler2D renderedTexture;\n' >textshader.frag; }
 shader_crlf() { for f in *.vert *.frag; do sed -i 's/$/\r/' "$f"; done; }
 
 # Runs, and no shader failed to build.
@@ -42,5 +45,6 @@ row "shader missing (post_city.frag)"      shader_missing    runs       'Error: 
 row "shader empty (phong.frag)"            shader_empty      runs       ''
 row "shader broken (post_intro.frag)"      shader_broken     runs       'Error when creating a shader'
 row "shader with a NUL byte (textshader)"  shader_nul        runs       'Error when creating a shader'
+row "caption shader that does not link"    shader_unlinked   runs       'Error when creating a shader program'
 row "shaders with CRLF line ends (all)"    shader_crlf       runs_clean ''
 finish_rows

@@ -4,14 +4,15 @@
 # reach code the saved corpus does not (libFuzzer's -merge=1), so the saved corpus grows by the
 # minimum. A crash, leak, hang or memory blow-up ends that harness's run; its input is kept in
 # BUILD/fuzz-runs/NAME/ and printed, to be fixed and then saved as corpus/NAME/repro-WHAT.
-#   tests/fuzz/run_fuzzers.sh BUILD SECONDS [NAME...]   (names: caption mp3 shader command_line)
+#   tests/fuzz/run_fuzzers.sh BUILD SECONDS [NAME...]   (names: caption mp3 shader command_line show_file
+#   sync_stream)
 set -uo pipefail
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "$1" && pwd)"
 seconds="$2"
 shift 2
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(caption mp3 shader command_line)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(caption mp3 shader command_line show_file sync_stream)
 
 # Standard output and error of the code under test are closed (the shader build reports every
 # program there); libFuzzer and the sanitizers keep their own copy of standard error.
