@@ -12,12 +12,10 @@
 //     of ten saves spread over the poll interval.
 //
 //   demo_show_bench [--data DIR] [--frames N] [--res W H]
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,14 +23,14 @@
 #include <vector>
 
 #include "app/watch.h"
-#include "os/environment.h"
+#include "bench/stats.h"
+#include "bench/on_data_copy.h"
 #include "scenes/show_tracks.h"
 #include "show/app_window.h"
 #include "show/frame.h"
 #include "show/globals.h"
 #include "show/show_loading.h"
 #include "show/sync_client.h"
-#include "show/startup.h"
 #include "support/frame_grab.h"
 #include "window/window.h"
 
@@ -42,17 +40,6 @@ using Clock = std::chrono::steady_clock;
 
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double mean(const std::vector<double>& values) {
-  double sum = 0;
-  for (const double v : values) sum += v;
-  return sum / static_cast<double>(values.size());
-}
 
 std::string readWhole(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -85,35 +72,13 @@ std::array<Track, trackCount> everyTrackKeyed(const ShowFile& shipped) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data = DEMO_SOURCE_DIR "/data";
-  int frames = 300;
-  int width = 1280;
-  int height = 720;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--data" && i + 1 < argc) {
-      data = argv[++i];
-    } else if (arg == "--frames" && i + 1 < argc) {
-      frames = std::max(30, std::atoi(argv[++i]));
-    } else if (arg == "--res" && i + 2 < argc) {
-      width = std::atoi(argv[++i]);
-      height = std::atoi(argv[++i]);
-    } else {
-      std::fprintf(stderr, "usage: demo_show_bench [--data DIR] [--frames N] [--res W H]\n");
-      return 2;
-    }
-  }
-  const std::filesystem::path copy = std::filesystem::temp_directory_path() / ("demo_show_bench_" + std::to_string(::getpid()));
-  std::filesystem::copy(data, copy, std::filesystem::copy_options::recursive);
-  std::filesystem::current_path(copy);
-  platform::setEnvironment("SDL_VIDEODRIVER", "offscreen", true);
-  platform::setEnvironment("SDL_AUDIODRIVER", "dummy", true);
-  screenWidth = width;
-  screenHeight = height;
-  StartupConfig config;
-  config.window = WindowKind::Windowed;
-  config.music = false;
-  if (const int failure = startUp(config)) return failure;
+  OnDataCopyOptions options{DEMO_SOURCE_DIR "/data", 300};
+  if (!readOnDataCopyOptions(argc, argv, "demo_show_bench", 30, options)) return 2;
+  std::filesystem::path copy;
+  if (const int failure = startOnDataCopy(options, "demo_show_bench", &copy)) return failure;
+  const int frames = options.frames;
+  const int width = options.width;
+  const int height = options.height;
 
   std::string message;
   ShowFile shipped;

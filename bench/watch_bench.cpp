@@ -7,23 +7,21 @@
 //     spread over the poll interval.
 //
 //   demo_watch_bench [--data DIR] [--frames N] [--res W H]
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/watch.h"
-#include "os/environment.h"
+#include "bench/stats.h"
+#include "bench/on_data_copy.h"
 #include "show/app_window.h"
 #include "show/frame.h"
 #include "show/globals.h"
-#include "show/startup.h"
 #include "support/frame_grab.h"
 #include "window/window.h"
 
@@ -34,17 +32,6 @@ constexpr double beat = 264.5;  // the third greeting: post_end.frag
 
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double mean(const std::vector<double>& values) {
-  double sum = 0;
-  for (const double v : values) sum += v;
-  return sum / static_cast<double>(values.size());
-}
 
 // The look saved as one flat colour, written whole and renamed into place as editors do.
 void saveFlatLook(int red, int green) {
@@ -64,35 +51,13 @@ bool centreIs(const FrameGrabber& grab, int red, int green) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data = DEMO_SOURCE_DIR "/data";
-  int frames = 600;
-  int width = 1280;
-  int height = 720;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--data" && i + 1 < argc) {
-      data = argv[++i];
-    } else if (arg == "--frames" && i + 1 < argc) {
-      frames = std::max(10, std::atoi(argv[++i]));
-    } else if (arg == "--res" && i + 2 < argc) {
-      width = std::atoi(argv[++i]);
-      height = std::atoi(argv[++i]);
-    } else {
-      std::fprintf(stderr, "usage: demo_watch_bench [--data DIR] [--frames N] [--res W H]\n");
-      return 2;
-    }
-  }
-  const std::filesystem::path copy = std::filesystem::temp_directory_path() / ("demo_watch_bench_" + std::to_string(::getpid()));
-  std::filesystem::copy(data, copy, std::filesystem::copy_options::recursive);
-  std::filesystem::current_path(copy);
-  platform::setEnvironment("SDL_VIDEODRIVER", "offscreen", true);
-  platform::setEnvironment("SDL_AUDIODRIVER", "dummy", true);
-  screenWidth = width;
-  screenHeight = height;
-  StartupConfig config;
-  config.window = WindowKind::Windowed;
-  config.music = false;
-  if (const int failure = startUp(config)) return failure;
+  OnDataCopyOptions options{DEMO_SOURCE_DIR "/data", 600};
+  if (!readOnDataCopyOptions(argc, argv, "demo_watch_bench", 10, options)) return 2;
+  std::filesystem::path copy;
+  if (const int failure = startOnDataCopy(options, "demo_watch_bench", &copy)) return failure;
+  const int frames = options.frames;
+  const int width = options.width;
+  const int height = options.height;
 
   int reports = 0;
   WatchActions actions = demoWatchActions();
