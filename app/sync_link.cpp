@@ -35,9 +35,8 @@ void saveWhenAsked(const SyncAsked& asked) {
   if (!asked.save) return;
   std::string message;
   if (saveTracks(showFileName, showTracks.tracks, &message)) {
-    int keyed = 0;
-    for (const Track& track : showTracks.tracks) keyed += track.empty() ? 0 : 1;
-    say(std::string("sync: ") + showFileName + ": the keys of " + std::to_string(keyed) + " tracks saved");
+    say(std::string("sync: ") + showFileName + ": the keys of " + std::to_string(tracksWithKeys(showTracks.tracks)) +
+        " tracks saved");
   } else {
     say("sync: the keys were not saved: " + message);
   }

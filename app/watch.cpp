@@ -68,7 +68,7 @@ WatchActions demoWatchActions() {
       case ShowRead::Read:
         putShowInForce(show);
         *message = std::string(showFileName) + ": the show is in force (" + std::to_string(show.order.size()) +
-                   " entries, " + std::to_string(tracksWithKeys(show)) + " tracks with keys)";
+                   " entries, " + std::to_string(tracksWithKeys(show.tracks)) + " tracks with keys)";
         return true;
       case ShowRead::Missing:
         *message = std::string(showFileName) + " is gone";

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "show/music.h"
+
 namespace {
 
 struct Token {
@@ -124,10 +126,10 @@ class Parser {
     }
     const RunningOrderEntry& last = show_->order.back();
     const double end = last.firstBeat + last.length;
-    if (end < timelineEndBeat) {
+    if (end < demoBeats) {
       number_ = lastEntryLine_;
       return fail(lastEntryColumn_, "the running order ends at beat " + numberText(end) +
-                                        "; it must reach beat " + numberText(timelineEndBeat));
+                                        "; it must reach beat " + numberText(demoBeats));
     }
     return true;
   }
@@ -211,9 +213,9 @@ class Parser {
       return fail(first.column, "an overlap: this entry starts at beat " + numberText(e.firstBeat) +
                                     ", the running order before it ends at beat " + numberText(expected));
     }
-    if (e.firstBeat + e.length > timelineEndBeat) {
+    if (e.firstBeat + e.length > demoBeats) {
       return fail(length.column, "this entry ends at beat " + numberText(e.firstBeat + e.length) +
-                                     ", past the end of the demo, beat " + numberText(timelineEndBeat));
+                                     ", past the end of the demo, beat " + numberText(demoBeats));
     }
     show_->order.push_back(e);
     lastEntryLine_ = number_;

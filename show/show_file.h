@@ -11,7 +11,7 @@
 inline constexpr const char* showFileName = "show.txt";
 
 struct ShowFile {
-  RunningOrder order;                      // from beat 0 to timelineEndBeat, no gap, no overlap
+  RunningOrder order;                      // from beat 0 to demoBeats, no gap, no overlap
   std::array<Track, trackCount> tracks;  // by TrackId; a track the file leaves out has no keys
 };
 

@@ -89,9 +89,9 @@ bool saveTracks(const std::string& path, const std::array<Track, trackCount>& tr
   return true;
 }
 
-int tracksWithKeys(const ShowFile& show) {
+int tracksWithKeys(const std::array<Track, trackCount>& tracks) {
   int count = 0;
-  for (const Track& track : show.tracks) count += track.empty() ? 0 : 1;
+  for (const Track& track : tracks) count += track.empty() ? 0 : 1;
   return count;
 }
 

@@ -23,8 +23,8 @@ void putShowInForce(const ShowFile& show);
 // the file as it was, when it is missing, unreadable or has a mistake, or cannot be written.
 bool saveTracks(const std::string& path, const std::array<Track, trackCount>& tracks, std::string* message);
 
-// How many of the show's tracks have keys.
-int tracksWithKeys(const ShowFile& show);
+// How many of the tracks have keys.
+int tracksWithKeys(const std::array<Track, trackCount>& tracks);
 
 // At start: showFileName of the current directory in force; without it (or with a mistake)
 // the built-in running order and no keys, said on standard error.

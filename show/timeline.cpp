@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scenes/scenes.h"
+#include "show/music.h"
 
 const SceneName sceneNames[6] = {
     {"intro", drawIntroScene},
@@ -77,7 +78,7 @@ TimelineEntry timelineEntry(double beat) {
   entry.section = static_cast<std::int32_t>(beat * 0.03125);
   entry.bar = static_cast<std::int32_t>(beat * 0.25);
   const RunningOrder& order = *inForce;
-  if (!(beat < timelineEndBeat) || order.empty()) {
+  if (!(beat < demoBeats) || order.empty()) {
     // Past the end: the field's second half runs on under the quit request.
     entry.sectionTime = beat - 32.0 * entry.section;
     entry.scene = drawCylinderFieldScene;

@@ -1,7 +1,7 @@
 #pragma once
 // The timeline: the running order's entries, each from its first beat for its length with its
 // scene, particle layer, caption and final post-processing program, from beat 0 to the end,
-// beat 304. A pure function of the beat and the running order in force.
+// beat 304 (demoBeats, show/music.h), with neither gap nor overlap. A pure function of the beat and the running order in force.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -38,9 +38,6 @@ struct RunningOrderEntry {
   bool operator==(const RunningOrderEntry&) const = default;
 };
 using RunningOrder = std::vector<RunningOrderEntry>;
-
-// The demo's end: the running order runs from beat 0 to here, with neither gap nor overlap.
-inline constexpr double timelineEndBeat = 304.0;
 
 // The running order built into the program: 32-beat sections, the last cut into bars of four
 // beats (the greetings, the credits, the thanks and the title).

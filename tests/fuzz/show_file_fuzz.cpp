@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "show/music.h"
 #include "show/show_file.h"
 #include "fuzz_target.h"
 
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(entry.caption >= 0 && entry.caption <= 10);
     end = entry.firstBeat + entry.length;
   }
-  FUZZ_CHECK(end == timelineEndBeat);
+  FUZZ_CHECK(end == demoBeats);
   for (const Track& track : show.tracks) {
     for (std::size_t k = 1; k < track.keys.size(); ++k) FUZZ_CHECK(track.keys[k - 1].row < track.keys[k].row);
     for (const double row : {-1.0, 0.0, 0.5, 7.25, 1000.0, 2432.0, 5e9}) FUZZ_CHECK(std::isfinite(trackValue(track, row)));
